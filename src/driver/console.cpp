@@ -1,0 +1,77 @@
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "zemb.h"
+
+namespace zemb {
+
+namespace {
+constexpr size_t kFlushSize = 1 << 16;
+constexpr int64_t kTerminalInterval = 100'000'000;  // ns
+
+int64_t monotonic_ns() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+void write_fd(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t got = ::write(fd, text.data(), text.size());
+    if (got <= 0) return;  // a console that cannot be written to has nobody to tell
+    text.remove_prefix(static_cast<size_t>(got));
+  }
+}
+}  // namespace
+
+Console::Console(Host& host) : host_(host) { buf_.reserve(kFlushSize); }
+
+Console::~Console() { flush(); }
+
+void Console::put(std::string_view text) {
+  buf_.append(text);
+  maybe_flush();
+}
+
+void Console::printf(const char* fmt, ...) {
+  char small[512];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  va_end(ap);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof small) {
+    buf_.append(small, static_cast<size_t>(n));
+  } else {
+    size_t at = buf_.size();
+    buf_.resize(at + static_cast<size_t>(n) + 1);
+    va_start(ap, fmt);
+    std::vsnprintf(buf_.data() + at, static_cast<size_t>(n) + 1, fmt, ap);
+    va_end(ap);
+    buf_.resize(at + static_cast<size_t>(n));
+  }
+  maybe_flush();
+}
+
+void Console::maybe_flush() {
+  if (buf_.size() >= kFlushSize) {
+    flush();
+  } else if (host_.out_is_tty) {
+    int64_t now = monotonic_ns();
+    if (now - last_flush_ns_ >= kTerminalInterval) flush();
+  }
+}
+
+void Console::flush() {
+  if (!buf_.empty()) {
+    if (host_.write_out) host_.write_out(buf_);
+    else write_fd(1, buf_);
+    buf_.clear();
+  }
+  if (host_.out_is_tty) last_flush_ns_ = monotonic_ns();
+}
+
+}  // namespace zemb

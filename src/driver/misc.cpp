@@ -1,0 +1,54 @@
+// Run services: the common end of a run, the start-time stamp, the countdown, the banner.
+#include "zemb.h"
+
+namespace zemb {
+
+void quit(Run& run, int errlev) {
+  if (errlev >= 2 && errlev <= 255) {
+    run.con.put(
+        "\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nProgram aborted due to error\n"
+        "!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n\a\a");
+    if (run.fpin.is_open())
+      run.con.printf("at position %ld in input file\n", static_cast<long>(run.fpin.tell()));
+  }
+  if (run.sectimer != 0) {
+    double minutes = static_cast<double>(run.host.now() - run.sectimer) / 60.0;
+    run.con.printf("** Total elapsed time = %10.4f minutes\n", minutes);
+  }
+  if (errlev == 512) return;
+  textcolor(run, 7, 0);
+  if (errlev != 0) {
+    run.con.put("\nStop - Program terminated.\n");
+    --errlev;
+  }
+  throw RunEnd{errlev};
+}
+
+void fail(Run& run) {
+  quit(run, 2);
+  __builtin_unreachable();
+}
+
+void too_big(Run& run) {
+  run.con.put("** Problem size is too big to fit in memory\n");
+  fail(run);
+}
+
+void savetime(Run& run) { run.sectimer = run.host.now(); }
+
+void cntdwn(Run& run, int32_t i) {
+  if (i % 10 == 0) run.con.printf("   %ld \r", static_cast<long>(i));
+}
+
+void copyright(Run& run, const char* vers, const char* date) {
+  textcolor(run, 14, 2);
+  run.con.printf("\n\nZEMB/ZETHM developers   %s\n", vers);
+  run.con.printf("Copyright (c) %s ZEMB/ZETHM developers.  All rights reserved.\n\n\n", date);
+}
+
+void showmem(Run& run, int32_t memsize) {
+  textcolor(run, 14, 1);
+  run.con.printf("** Memory Dynamically Allocated = %ld bytes\n", static_cast<long>(memsize));
+}
+
+}  // namespace zemb

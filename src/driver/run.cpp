@@ -1,0 +1,174 @@
+// The program's entry: banner, pool, switches, the phases in their order, chaining.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "zemb.h"
+
+namespace zemb {
+
+namespace {
+
+const char kVersion[] = "ZEMB (Make Lumora input file)- 21-MAY-93  Ver 3.10-S";
+const char kVersion1[] = "ZETHM (Make Lumora thermal input file)- 21-MAY-93  Ver 3.10-S";
+const char kDate[] = "1989-1993";
+
+const char kUsage[] =
+    "Usage: zemb [/l | /s] [/c] [deck]\n"
+    "       zethm [/l | /s] [/c] [deck]\n"
+    "\n"
+    "Translates a TEVRA FEA input deck into a Lumora model file. The model file takes the\n"
+    "deck's name with the extension .ltt (NDYN 10, 11), .let (NDYN 40, 41) or .lst.\n"
+    "Without a deck name the program asks for one.\n"
+    "\n"
+    "Switches (\"/\" or \"-\", any case, any abbreviation of at least the letter):\n"
+    "  /l   long (32-bit) records; a free-format deck always gets them\n"
+    "  /s   short (16-bit) records, the default\n"
+    "  /c   start tarvox.exe (or tarvo.exe) on the model file afterwards\n"
+    "  --help, --version   this text, or the version, as the only argument\n"
+    "\n"
+    "Environment:\n"
+    "  TEVD      handed to tarvox.exe after \"/D\" when chaining\n"
+    "  NO_COLOR  no colour sequences on a terminal\n"
+    "\n"
+    "Exit status: 0 after a translation or an empty answer to the prompt, 1 after an error,\n"
+    "the chained program's status when it was started.\n";
+
+bool is_switch(const std::string& arg, char letter) {
+  char slash[3] = {'/', letter, '\0'}, dash[3] = {'-', letter, '\0'};
+  return keycmp(arg.c_str(), slash) || keycmp(arg.c_str(), dash);
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The model file's name cut at the first full stop of its own name, for the chained program.
+std::string base_name(const std::string& name) {
+  size_t file = name.find_last_of("/\\");
+  file = file == std::string::npos ? 0 : file + 1;
+  size_t dot = name.find('.', file);
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void show_banner(Run& run) {
+  std::string prog = run.host.argv.empty() ? std::string() : run.host.argv[0];
+  size_t slash = prog.find_last_of("/\\");
+  if (slash != std::string::npos) prog.erase(0, slash + 1);
+  prog = upper(prog);
+  if (prog.find("ZEMB") != std::string::npos) copyright(run, kVersion, kDate);
+  if (prog.find("ZETHM") != std::string::npos) copyright(run, kVersion1, kDate);
+}
+
+void chain(Run& run, const std::string& base) {
+  quit(run, 512);
+  run.con.flush();
+  if (is386()) {
+    std::string d;
+    if (auto tevd = run.host.getenv("TEVD")) d = "/D" + *tevd;
+    run.host.exec("tarvox.exe", {"tarvox.exe", base, "/C", d});
+  }
+  run.host.exec("tarvo.exe", {"tarvo.exe", base, "/C"});
+}
+
+void translate(Run& run) {
+  show_banner(run);
+  run.membuf = getmem(run, &run.memsize);
+  showmem(run, run.memsize);
+
+  const std::vector<std::string>& argv = run.host.argv;
+  const char* filename = nullptr;
+  for (size_t k = 1; k < argv.size(); ++k) {
+    if (is_switch(argv[k], 'l')) run.out_long = 1;
+    else if (is_switch(argv[k], 's')) run.out_long = 0;
+    else if (is_switch(argv[k], 'c')) continue;
+    else if (!filename) filename = argv[k].c_str();
+  }
+
+  doluhdr(run, filename);
+  donodes(run);
+  dogroups(run);
+  doloads(run);
+  redohdr(run);
+  run.host.release(run.membuf);
+  run.membuf = nullptr;
+
+  std::string base = base_name(run.fname);
+  for (size_t k = 1; k < argv.size(); ++k)
+    if (is_switch(argv[k], 'c')) chain(run, base);
+  quit(run, 0);
+}
+
+}  // namespace
+
+int16_t keycmp(const char* s, const char* t) {
+  for (;; ++s, ++t) {
+    if (*t == '\0' || *t == ' ') return 1;
+    char a = *s, b = *t;
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+    if (a != b) return 0;
+  }
+}
+
+Run::Run(Host& h) : host(h), con(h) {}
+
+Run::~Run() {
+  if (membuf) host.release(membuf);
+}
+
+int run_program(Host& host) {
+  if (host.argv.size() == 2 && (host.argv[1] == "--help" || host.argv[1] == "--version")) {
+    std::string text = host.argv[1] == "--help" ? std::string(kUsage)
+                                                : std::string("zemb ") + ZEMB_VERSION + "\n";
+    if (host.write_out) host.write_out(text);
+    else std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  int status = 1;
+  Run run(host);
+  try {
+    translate(run);
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  run.fpout.discard();
+  run.con.flush();
+  return status;
+}
+
+Host process_host(int argc, char** argv) {
+  Host host;
+  host.argv.assign(argv, argv + argc);
+  host.read_line = []() -> std::optional<std::string> {
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+      if (line.empty()) return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  };
+  host.out_is_tty = isatty(1) == 1;
+  host.use_color = host.out_is_tty && std::getenv("NO_COLOR") == nullptr;
+  host.getenv = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+  };
+  host.now = [] { return static_cast<int64_t>(std::time(nullptr)); };
+  host.alloc = [](size_t n) { return std::malloc(n); };
+  host.release = [](void* p) { std::free(p); };
+  host.exec = [](const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> list;
+    for (const std::string& a : args) list.push_back(const_cast<char*>(a.c_str()));
+    list.push_back(nullptr);
+    execvp(program.c_str(), list.data());
+  };
+  return host;
+}
+
+}  // namespace zemb

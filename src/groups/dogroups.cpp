@@ -1,0 +1,7 @@
+#include "zemb.h"
+
+namespace zemb {
+
+void dogroups(Run&) {}
+
+}  // namespace zemb

@@ -1,0 +1,122 @@
+#include "input/deck.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zemb {
+
+namespace {
+constexpr size_t kBlock = 1 << 17;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+Deck::~Deck() { close(); }
+
+bool Deck::open(const std::string& path) {
+  close();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  buf_.resize(2 * kBlock);
+  next_ = end_ = 0;
+  buf_pos_ = 0;
+  at_end_ = false;
+  return true;
+}
+
+void Deck::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  next_ = end_ = 0;
+  buf_pos_ = 0;
+  at_end_ = true;
+}
+
+bool Deck::fill() {
+  if (at_end_ || fd_ < 0) return false;
+  if (next_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + next_, end_ - next_);
+    buf_pos_ += static_cast<int64_t>(next_);
+    end_ -= next_;
+    next_ = 0;
+  }
+  if (buf_.size() - end_ < kBlock) buf_.resize(end_ + kBlock);
+  ssize_t got;
+  do {
+    got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    at_end_ = true;
+    return false;
+  }
+  // A Ctrl-Z is the end of a DOS text file: nothing behind it is ever read.
+  if (void* z = std::memchr(buf_.data() + end_, kCtrlZ, static_cast<size_t>(got))) {
+    got = static_cast<char*>(z) - (buf_.data() + end_);
+    at_end_ = true;
+  }
+  end_ += static_cast<size_t>(got);
+  return true;
+}
+
+size_t Deck::read_line(char* out, bool* hit_eof) {
+  *hit_eof = false;
+  // A whole piece and the CR-LF behind it must be in view.
+  while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
+  const char* p = buf_.data() + next_;
+  size_t avail = end_ - next_;
+  if (avail == 0) {
+    *hit_eof = true;
+    return 0;
+  }
+  size_t window = avail < kMaxRead + 1 ? avail : kMaxRead + 1;
+  if (const void* found = std::memchr(p, '\n', window)) {
+    size_t at = static_cast<size_t>(static_cast<const char*>(found) - p);
+    size_t text = (at > 0 && p[at - 1] == '\r') ? at - 1 : at;
+    if (text + 1 <= kMaxRead) {
+      std::memcpy(out, p, text);
+      out[text] = '\n';
+      next_ += at + 1;
+      return text + 1;
+    }
+  }
+  if (avail >= kMaxRead) {
+    std::memcpy(out, p, kMaxRead);
+    next_ += kMaxRead;
+    return kMaxRead;
+  }
+  // The last line of the file, without a line feed.
+  std::memcpy(out, p, avail);
+  next_ += avail;
+  *hit_eof = true;
+  return avail;
+}
+
+void Deck::seek(int64_t offset) {
+  if (fd_ < 0) return;
+  if (offset >= buf_pos_ && offset <= buf_pos_ + static_cast<int64_t>(end_)) {
+    next_ = static_cast<size_t>(offset - buf_pos_);
+    return;
+  }
+  off_t at = lseek(fd_, offset, SEEK_SET);
+  buf_pos_ = at < 0 ? 0 : at;
+  next_ = end_ = 0;
+  at_end_ = false;
+}
+
+bool Deck::same_file(const std::string& path) const {
+  if (fd_ < 0) return false;
+  struct stat a, b;
+  if (fstat(fd_, &a) != 0 || stat(path.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace zemb

@@ -1,0 +1,50 @@
+// The input deck: a DOS text file read in large blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zemb {
+
+// Hands out the deck's lines as the DOS C library's line reader did in text mode: a CR
+// directly before a LF is dropped, a Ctrl-Z ends the file, and one read takes at most 254
+// characters, the line feed included. Positions are true byte offsets of the file.
+class Deck {
+ public:
+  static constexpr size_t kMaxRead = 254;
+
+  Deck() = default;
+  ~Deck();
+  Deck(const Deck&) = delete;
+  Deck& operator=(const Deck&) = delete;
+
+  bool open(const std::string& path);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+
+  // Reads one line piece into out (at most kMaxRead characters, a line feed included when the
+  // piece ends the line; no terminator is added). Returns the number of characters stored.
+  // hit_eof is set when the data ran out before a line feed or the size limit was met
+  // (including a read of nothing at all).
+  size_t read_line(char* out, bool* hit_eof);
+
+  int64_t tell() const { return buf_pos_ + static_cast<int64_t>(next_); }
+  void seek(int64_t offset);
+  void rewind() { seek(0); }
+
+  // Device and inode of the open file, to refuse writing over it.
+  bool same_file(const std::string& path) const;
+
+ private:
+  bool fill();  // keeps unread bytes, appends more; false when nothing more can come
+  int fd_ = -1;
+  std::vector<char> buf_;
+  size_t next_ = 0;      // first unread byte in buf_
+  size_t end_ = 0;       // bytes valid in buf_
+  int64_t buf_pos_ = 0;  // file offset of buf_[0]
+  bool at_end_ = false;  // no more bytes behind buf_ (end of file or Ctrl-Z seen)
+};
+
+}  // namespace zemb

@@ -1,0 +1,348 @@
+#include "input/forstuff.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "input/realscan.h"
+#include "zemb.h"
+
+namespace zemb {
+
+namespace {
+
+constexpr int kFieldMax = 80;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Optional sign and decimal digits after leading blanks and tabs, kept modulo 2^32.
+int32_t field_integer(const char* s) {
+  while (*s == ' ' || *s == '\t') ++s;
+  bool neg = false;
+  if (*s == '+' || *s == '-') neg = *s++ == '-';
+  uint32_t v = 0;
+  while (is_digit(*s)) v = v * 10u + static_cast<uint32_t>(*s++ - '0');
+  return static_cast<int32_t>(neg ? 0u - v : v);
+}
+
+// A character that ends a free-field token: end of line, a comma, or a code of 32 or less
+// (the deck's bytes are signed characters, so 128-255 count too).
+bool ends_token(char c) { return c == ',' || static_cast<signed char>(c) <= 32; }
+
+// Reads one deck line piece into buf as a C string without its line feed. Returns false at
+// end of file when nothing at all could be read.
+bool read_card(Run& run, char* buf, int32_t* len, bool* hit_eof) {
+  size_t n = run.fpin.read_line(buf, hit_eof);
+  if (n > 0 && buf[n - 1] == '\n') --n;
+  buf[n] = '\0';
+  *len = static_cast<int32_t>(n);
+  return n > 0 || !*hit_eof;
+}
+
+}  // namespace
+
+// ---- format-directed reader ------------------------------------------------------------------
+
+void for_fscanf(Run& run, const char* format, ...) {
+  bool hit_eof;
+  if (!read_card(run, run.card, &run.card_len, &hit_eof)) for_err(run, 1);
+  ++run.inpln;
+  const char* card = run.card;
+  int32_t col = 0;
+  const int32_t len = run.card_len;
+
+  va_list ap;
+  va_start(ap, format);
+  const char* f = format;
+  for (;;) {
+    while (*f == ' ') ++f;
+    if (*f == '\0') break;
+    void* array = nullptr;
+    if (*f == '*') {
+      array = va_arg(ap, void*);
+      ++f;
+    }
+    int repeat = 0;
+    while (is_digit(*f) && repeat < 10000) repeat = repeat * 10 + (*f++ - '0');
+    while (is_digit(*f)) ++f;
+    if (repeat == 0) repeat = 1;
+    char letter = *f;
+    if (letter != '\0') ++f;
+    int width = 0;
+    while (is_digit(*f) && width < 10000) width = width * 10 + (*f++ - '0');
+    while (is_digit(*f)) ++f;
+    if (width == 0) width = 1;
+
+    const bool stores = letter == 'I' || letter == 'i' || letter == 'F' || letter == 'f' ||
+                        letter == 'A' || letter == 'a';
+    for (int k = 0; k < repeat; ++k) {
+      char field[kFieldMax + 1];
+      int take = width;
+      if (take > len - col) take = len - col;
+      if (take < 0) take = 0;
+      int keep = take < kFieldMax ? take : kFieldMax;
+      std::memcpy(field, card + col, static_cast<size_t>(keep));
+      field[keep] = '\0';
+      run.card_col = col;
+      col += take;
+      if (!stores) continue;
+      void* dest = array ? nullptr : va_arg(ap, void*);
+      switch (letter) {
+        case 'I': {
+          int32_t v = field_integer(field);
+          if (array) static_cast<int32_t*>(array)[k] = v;
+          else if (dest) *static_cast<int32_t*>(dest) = v;
+          break;
+        }
+        case 'i': {
+          auto v = static_cast<int16_t>(field_integer(field));
+          if (array) static_cast<int16_t*>(array)[k] = v;
+          else if (dest) *static_cast<int16_t*>(dest) = v;
+          break;
+        }
+        case 'F': {
+          double v = ascii2double(field);
+          if (array) static_cast<double*>(array)[k] = v;
+          else if (dest) *static_cast<double*>(dest) = v;
+          break;
+        }
+        case 'f': {
+          auto v = static_cast<float>(ascii2double(field));
+          if (array) static_cast<float*>(array)[k] = v;
+          else if (dest) *static_cast<float*>(dest) = v;
+          break;
+        }
+        case 'A': {
+          int end = keep;
+          while (end > 1 && field[end - 1] == ' ') --end;
+          field[end] = '\0';
+          // Strings are stored one after another in array form, each width + 1 bytes.
+          char* out = array ? static_cast<char*>(array) + k * (width + 1) : static_cast<char*>(dest);
+          if (out) std::memcpy(out, field, static_cast<size_t>(end) + 1);
+          break;
+        }
+        case 'a': {
+          char v = field[0];
+          if (array) static_cast<char*>(array)[k] = v;
+          else if (dest) *static_cast<char*>(dest) = v;
+          break;
+        }
+      }
+    }
+    while (*f != ' ' && *f != '\0') ++f;
+  }
+  va_end(ap);
+  run.card_col = -1;
+}
+
+double ascii2double(const char* ascii) {
+  if (*ascii == '\0') return 0.0;
+  char copy[2 * kFieldMax + 4];
+  size_t n = std::strlen(ascii);
+  if (n > 2 * kFieldMax) n = 2 * kFieldMax;
+  std::memcpy(copy, ascii, n);
+  copy[n] = '\0';
+
+  char* p = copy;
+  while (*p && !is_digit(*p) && *p != '+' && *p != '-' && *p != '.') ++p;
+  if (*p) {
+    for (++p; *p && *p != ' '; ++p) {
+      if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') {
+        if (p[1] == ' ') p[1] = '+';
+        break;
+      }
+      if (*p == '+' || *p == '-') {
+        std::memmove(p + 1, p, std::strlen(p) + 1);
+        *p = 'E';
+        break;
+      }
+    }
+  }
+  const char* s = copy;
+  while (*s == ' ' || *s == '\t') ++s;
+  return scan_real(s, true);
+}
+
+// ---- reports -----------------------------------------------------------------------------------
+
+void for_war(Run& run, int errnum) {
+  if ((run.warned & errnum) == 0) {
+    const char* text = errnum == 1 ? "Premature End Of Line"
+                       : errnum == 2 ? "Float Run-together"
+                                     : "Unknown warning";
+    run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln), text);
+  }
+  run.warned = static_cast<uint16_t>(run.warned | errnum);
+}
+
+void for_err(Run& run, int errnum) {
+  static const char* const kText[] = {"",
+                                      "Premature End Of File",
+                                      "Non-short value",
+                                      "Non-long value",
+                                      "Non-float value",
+                                      "Non-double value",
+                                      "Non-unsigned short value"};
+  const char* text = errnum >= 0 && errnum <= 6 ? kText[errnum] : "Unknown error";
+  run.con.printf(" ### Input error at line #%ld: %s\n     Use \"free format\" input if possible\n",
+                 static_cast<long>(run.inpln), text);
+  fail(run);
+}
+
+// ---- free-field readers ------------------------------------------------------------------------
+
+void for_newline(Run& run) {
+  bool hit_eof;
+  read_card(run, run.for_line, &run.for_len, &hit_eof);
+  if (hit_eof) for_err(run, 1);
+  run.for_ptr = 0;
+  ++run.inpln;
+}
+
+namespace {
+
+// Moves for_ptr to the next character that can start a number, reading further lines as
+// needed (with the once-per-run warning that a record went on to the next line).
+template <class StartsNumber>
+void find_number(Run& run, StartsNumber starts) {
+  for (;;) {
+    if (run.for_ptr < 0 || run.for_ptr >= run.for_len) {
+      for_war(run, 1);
+      for_newline(run);
+    }
+    const char* line = run.for_line;
+    int32_t p = run.for_ptr;
+    while (p < run.for_len && !starts(line[p])) ++p;
+    run.for_ptr = p;
+    if (p < run.for_len) return;
+  }
+}
+
+}  // namespace
+
+int32_t for_getlong(Run& run) {
+  find_number(run, [](char c) { return c == '-' || c == '+' || is_digit(c); });
+  const char* line = run.for_line;
+  const int32_t len = run.for_len;
+  int32_t p = run.for_ptr;
+  bool neg = line[p] == '-';
+  uint32_t v = 0;
+  int32_t q = (line[p] == '-' || line[p] == '+') ? p + 1 : p;
+  for (; q < len && is_digit(line[q]); ++q) v = v * 10u + static_cast<uint32_t>(line[q] - '0');
+  for (++p; p < len && !ends_token(line[p]); ++p) {
+    if (!is_digit(line[p])) {
+      run.for_ptr = p;
+      for_err(run, 3);
+    }
+  }
+  run.for_ptr = p;
+  return static_cast<int32_t>(neg ? 0u - v : v);
+}
+
+double for_getfloat(Run& run) {
+  find_number(run, [](char c) { return c == '-' || c == '+' || c == '.' || is_digit(c); });
+  const char* line = run.for_line;
+  const int32_t len = run.for_len;
+  int32_t p = run.for_ptr;
+  auto value = static_cast<float>(scan_real(line + p, true));
+  bool exponent = false;
+  for (++p; p < len && !ends_token(line[p]); ++p) {
+    char c = line[p];
+    if (is_digit(c) || c == '.') continue;
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      exponent = true;
+      continue;
+    }
+    if (c == '+' || c == '-') {
+      if (exponent) {
+        exponent = false;
+        continue;
+      }
+      for_war(run, 2);
+      break;
+    }
+    run.for_ptr = p;
+    for_err(run, 4);
+  }
+  run.for_ptr = p;
+  return value;
+}
+
+// ---- free-format cards -------------------------------------------------------------------------
+
+void read_free_card(Run& run, char text[81]) {
+  for_fscanf(run, "A80", text);
+  for (char* c = text; *c; ++c)
+    if (*c == ',') *c = ' ';
+}
+
+int free_scan(const char* text, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int stored = 0;
+  const char* s = text;
+  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  for (const char* f = format; *f;) {
+    if (space(*f)) {
+      while (space(*s)) ++s;
+      ++f;
+      continue;
+    }
+    if (*f != '%') {
+      if (*s != *f) break;
+      ++s, ++f;
+      continue;
+    }
+    ++f;
+    while (space(*s)) ++s;
+    if (*s == '\0') break;
+    if (f[0] == 'l' && f[1] == 'd') {
+      f += 2;
+      const char* q = s;
+      bool neg = false;
+      if (*q == '+' || *q == '-') neg = *q++ == '-';
+      if (!is_digit(*q)) break;
+      uint32_t v = 0;
+      while (is_digit(*q)) v = v * 10u + static_cast<uint32_t>(*q++ - '0');
+      *va_arg(ap, int32_t*) = static_cast<int32_t>(neg ? 0u - v : v);
+      s = q;
+    } else if (f[0] == 'h' && f[1] == 'd') {
+      f += 2;
+      const char* q = s;
+      bool neg = false;
+      if (*q == '+' || *q == '-') neg = *q++ == '-';
+      if (!is_digit(*q)) break;
+      uint32_t v = 0;
+      while (is_digit(*q)) v = v * 10u + static_cast<uint32_t>(*q++ - '0');
+      *va_arg(ap, int16_t*) = static_cast<int16_t>(neg ? 0u - v : v);
+      s = q;
+    } else if (f[0] == 'f' || (f[0] == 'l' && f[1] == 'f')) {
+      bool dbl = f[0] == 'l';
+      f += dbl ? 2 : 1;
+      const char* end;
+      double v = scan_real(s, false, &end);
+      if (end == s) break;
+      if (dbl) {
+        *va_arg(ap, double*) = v;
+      } else {
+        *va_arg(ap, float*) = scan_float(s);
+      }
+      s = end;
+    } else if (f[0] == 's') {
+      ++f;
+      char* out = va_arg(ap, char*);
+      int k = 0;
+      while (*s && !space(*s) && k < 80) out[k++] = *s++;
+      while (*s && !space(*s)) ++s;
+      out[k] = '\0';
+    } else {
+      break;
+    }
+    ++stored;
+  }
+  va_end(ap);
+  return stored;
+}
+
+}  // namespace zemb

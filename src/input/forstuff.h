@@ -1,0 +1,35 @@
+// Card readers: the format-directed reader, the free-field readers and their reports.
+#pragma once
+
+#include <cstdint>
+
+namespace zemb {
+
+struct Run;
+
+// Reads one card and spreads its columns over the arguments by the descriptor string
+// (FORTRAN-like: "4I5 I3 I2 4I5 X2 3I1 4I5 F10"; see forstuff.cpp for the letters).
+void for_fscanf(Run& run, const char* format, ...);
+
+// FORTRAN real field conversion: 1.5-3, 2.5D3, "1.5E 3" and the ordinary forms.
+double ascii2double(const char* ascii);
+
+void for_war(Run& run, int errnum);
+[[noreturn]] void for_err(Run& run, int errnum);
+
+// Free-field readers: values separated by anything that cannot start a number, across lines.
+void for_newline(Run& run);
+int32_t for_getlong(Run& run);
+double for_getfloat(Run& run);
+
+// A free-format card: the next card read as "A80" with its commas made blanks.
+void read_free_card(Run& run, char text[81]);
+
+// The standard formatted scan over a free-format card, for the conversions the decks use:
+// %ld (32-bit, kept modulo 2^32), %hd (16-bit), %f (float), %lf (double), %s (with the
+// caller's buffer of at least 81 bytes), separated by blanks. Returns the number of values
+// stored; scanning stops at the first conversion that fails. Reals take the decimal forms
+// only (no inf, nan or hexadecimal).
+int free_scan(const char* text, const char* format, ...);
+
+}  // namespace zemb

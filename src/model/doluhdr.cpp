@@ -1,0 +1,177 @@
+// Opening both files, the title and master control card, the main header and its rewrite.
+#include <cstring>
+
+#include "input/forstuff.h"
+#include "zemb.h"
+
+namespace zemb {
+
+namespace {
+
+struct MasterCard {
+  int32_t numnp = 0, ngroup = 0, ll = 0, nf = 0, igeo = 0, ndyn = 0, modex = 0, nad = 0, keqb = 0,
+          n10s = 0, idef = 0, igst = 0, iest = 0, iwt = 0, minb = 0, iplt = 0, nsrc = 0;
+  double grav = 0.0;
+};
+
+// Asks for the deck until one opens; an empty answer ends the run, and so does the end of
+// the console input (a script whose deck is missing must fail).
+void open_deck(Run& run, const char* parm) {
+  for (;;) {
+    if (parm) {
+      run.fname = parm;
+      parm = nullptr;
+    } else {
+      run.con.put("** Please enter TEVRA FEA input file name: ([CR] to quit) >> ");
+      run.con.flush();
+      std::optional<std::string> line = run.host.read_line ? run.host.read_line() : std::nullopt;
+      if (!line) quit(run, 2);
+      run.fname = *line;
+    }
+    if (run.fname.empty()) quit(run, 1);
+    if (run.fpin.open(run.fname)) break;
+    run.con.printf("\a\a   Input file [%s] does not exist\n", run.fname.c_str());
+  }
+  run.deckname = run.fname;
+}
+
+MasterCard read_master(Run& run) {
+  MasterCard m;
+  if (run.in_long) {
+    char text[81];
+    read_free_card(run, text);
+    free_scan(text, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %lf",
+              &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo, &m.ndyn, &m.modex, &m.nad, &m.keqb,
+              &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt, &m.minb, &m.iplt, &m.nsrc, &m.grav);
+  } else {
+    for_fscanf(run, "4I5 I3 I2 4I5 X2 3I1 4I5 F10", &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo,
+               &m.ndyn, &m.modex, &m.nad, &m.keqb, &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt,
+               &m.minb, &m.iplt, &m.nsrc, &m.grav);
+  }
+  return m;
+}
+
+// Only the file's own name is cut at its first full stop, never a directory part.
+std::string model_name(const std::string& input, int32_t ndyn) {
+  size_t file = input.find_last_of("/\\");
+  file = file == std::string::npos ? 0 : file + 1;
+  size_t dot = input.find('.', file);
+  std::string name = input.substr(0, dot);
+  if (ndyn == 10 || ndyn == 11) return name + ".ltt";
+  if (ndyn == 40 || ndyn == 41) return name + ".let";
+  return name + ".lst";
+}
+
+int16_t master_flags(const MasterCard& m) {
+  int flags = 0;
+  if (m.igeo == 1) flags |= 1;
+  if (m.idef == 1) flags |= 4;
+  if (m.igst == 1) flags |= 8;
+  if (m.iest == 1) flags |= 16;
+  if (m.iwt == 1) flags |= 32;
+  if (m.iwt == 2) flags |= 64;
+  if (m.minb >= 0) flags |= 128;
+  return static_cast<int16_t>(flags);
+}
+
+void fill_header(Run& run, const MasterCard& m) {
+  LONG_MAIN_HDR& h = run.mhdr;
+  h = LONG_MAIN_HDR{};
+  if (run.out_long) {
+    h.len = 84, h.version = -20, h.ghlen = 32;
+  } else {
+    h.len = 64, h.version = 20, h.ghlen = 16;
+  }
+  h.txtlen = static_cast<int32_t>(std::strlen(run.title)) + 1;
+  h.nnodes = m.numnp;
+  h.ngroups = m.ngroup;
+  h.nlcase = m.ndyn == 1 ? 2 : m.ll;
+  h.flaux = static_cast<int16_t>(m.ndyn == 1 ? 2 : 0);
+  h.dview = 7;
+  h.nfreq = static_cast<int16_t>(m.nf);
+  h.flags = master_flags(m);
+  h.ndyn = static_cast<int16_t>(m.ndyn);
+  h.keqb = m.keqb;
+  h.grav = static_cast<float>(m.grav);
+  h.bcmask = 63;
+  h.lchoff = h.len + h.txtlen;
+  h.ll = m.ll;
+}
+
+void write_header(Run& run) {
+  if (run.out_long) {
+    wout(run, &run.mhdr, sizeof(LONG_MAIN_HDR));
+  } else {
+    SHORT_MAIN_HDR s;
+    mhdr_long2short(&run.mhdr, &s);
+    wout(run, &s, sizeof s);
+  }
+}
+
+[[noreturn]] void cannot_write(Run& run) {
+  run.con.put("\a\a   Cannot write output file\n");
+  fail(run);
+}
+
+}  // namespace
+
+void wout(Run& run, const void* data, size_t size) {
+  if (!run.fpout.write(data, size)) cannot_write(run);
+}
+
+void doluhdr(Run& run, const char* parm) {
+  open_deck(run, parm);
+  savetime(run);
+
+  char master[81];
+  for_fscanf(run, "A72", run.title);
+  for_fscanf(run, "A80", master);
+  if (std::strchr(master, ',')) run.in_long = run.out_long = 1;
+  run.fpin.rewind();
+  for_fscanf(run, "A72", run.title);
+  MasterCard m = read_master(run);
+
+  if (m.numnp > 32767 && run.out_long == 0) {
+    run.con.printf("\nNumber of nodes %ld inconsistent with short file format\n\n",
+                   static_cast<long>(m.numnp));
+    fail(run);
+  }
+  if (!(m.grav > 1e-10)) m.grav = 386.4;
+
+  run.con.printf("   Number of nodes (NUMNP)          = %5ld\n", static_cast<long>(m.numnp));
+  run.con.printf("   Number of element types (NELTYP) = %5ld\n", static_cast<long>(m.ngroup));
+  run.con.printf("   Number of load cases (LL)        = %5ld\n", static_cast<long>(m.ll));
+  run.con.printf("   Number of frequencies (NF)       = %5ld\n", static_cast<long>(m.nf));
+  run.con.printf("   Analysis code (NDYN)             = %5ld\n", static_cast<long>(m.ndyn));
+  run.con.printf("   Gravitational constant (GRAV)    = %11.5f\n", m.grav);
+
+  run.fname = model_name(run.fname, m.ndyn);
+  run.con.printf("** Opening output file [%s] ...\n", run.fname.c_str());
+  if (run.fpin.same_file(run.fname)) {
+    run.con.put("\a\a   Output file would overwrite the input file\n");
+    fail(run);
+  }
+  if (!run.fpout.open(run.fname)) {
+    run.con.put("\a\a   Cannot open output file\n");
+    fail(run);
+  }
+
+  fill_header(run, m);
+  write_header(run);
+  wout(run, run.title, static_cast<size_t>(run.mhdr.txtlen));
+}
+
+void redohdr(Run& run) {
+  bool ok;
+  if (run.out_long) {
+    ok = run.fpout.rewrite(0, &run.mhdr, sizeof(LONG_MAIN_HDR));
+  } else {
+    SHORT_MAIN_HDR s;
+    mhdr_long2short(&run.mhdr, &s);
+    ok = run.fpout.rewrite(0, &s, sizeof s);
+  }
+  if (!ok || !run.fpout.commit()) cannot_write(run);
+  run.con.printf("\n** Output file name   = %s\n", run.fname.c_str());
+}
+
+}  // namespace zemb

@@ -1,0 +1,122 @@
+#include "model/modelfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zemb {
+
+namespace {
+constexpr size_t kBuffer = 1 << 16;
+
+bool write_all(int fd, const char* p, size_t n, int64_t* limit_left) {
+  while (n > 0) {
+    size_t chunk = n;
+    if (*limit_left >= 0) {
+      if (*limit_left == 0) {
+        errno = ENOSPC;
+        return false;
+      }
+      if (static_cast<int64_t>(chunk) > *limit_left) chunk = static_cast<size_t>(*limit_left);
+    }
+    ssize_t got = ::write(fd, p, chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<size_t>(got);
+    if (*limit_left >= 0) *limit_left -= got;
+  }
+  return true;
+}
+}  // namespace
+
+ModelFile::~ModelFile() { discard(); }
+
+bool ModelFile::open(const std::string& path) {
+  discard();
+  path_ = path;
+  temp_ = path + ".XXXXXX";
+  std::vector<char> name(temp_.begin(), temp_.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    temp_.clear();
+    return false;
+  }
+  temp_ = name.data();
+  // mkstemp makes the file private; a model file gets the usual permissions.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  fd_ = fd;
+  buf_.clear();
+  buf_.reserve(kBuffer);
+  written_ = flushed_ = 0;
+  return true;
+}
+
+bool ModelFile::flush() {
+  if (buf_.empty()) return true;
+  int64_t left = fail_after_ < 0 ? -1 : std::max<int64_t>(0, fail_after_ - flushed_);
+  bool ok = write_all(fd_, buf_.data(), buf_.size(), &left);
+  if (ok) flushed_ += static_cast<int64_t>(buf_.size());
+  buf_.clear();
+  return ok;
+}
+
+bool ModelFile::write(const void* data, size_t size) {
+  if (fd_ < 0) return false;
+  const char* p = static_cast<const char*>(data);
+  written_ += static_cast<int64_t>(size);
+  if (buf_.size() + size > kBuffer) {
+    if (!flush()) return false;
+    if (size >= kBuffer) {
+      int64_t left = fail_after_ < 0 ? -1 : std::max<int64_t>(0, fail_after_ - flushed_);
+      if (!write_all(fd_, p, size, &left)) return false;
+      flushed_ += static_cast<int64_t>(size);
+      return true;
+    }
+  }
+  buf_.insert(buf_.end(), p, p + size);
+  return true;
+}
+
+bool ModelFile::rewrite(int64_t offset, const void* data, size_t size) {
+  if (fd_ < 0 || !flush()) return false;
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t got = ::pwrite(fd_, p, size, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    size -= static_cast<size_t>(got);
+    offset += got;
+  }
+  return true;
+}
+
+bool ModelFile::commit() {
+  if (fd_ < 0) return false;
+  bool ok = flush();
+  ok = (::close(fd_) == 0) && ok;
+  fd_ = -1;
+  if (ok) ok = std::rename(temp_.c_str(), path_.c_str()) == 0;
+  if (!ok) std::remove(temp_.c_str());
+  temp_.clear();
+  return ok;
+}
+
+void ModelFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) std::remove(temp_.c_str());
+  temp_.clear();
+  buf_.clear();
+}
+
+}  // namespace zemb

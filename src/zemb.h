@@ -1,0 +1,165 @@
+// The state of one translation run and the entry points of its phases.
+//
+// A run is one pass of phases over the deck (doluhdr, donodes, dogroups, doloads, redohdr), all
+// sharing the members of Run. Nothing else is mutable and global, so a test can run whole
+// translations in-process, one after the other, with the console captured.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/deck.h"
+#include "model/modelfile.h"
+#include "model/records.h"
+
+namespace zemb {
+
+// What the outside world hands a run: arguments, console streams, environment, clock, the
+// pool allocator and the way to start the next program. main() fills it from the process;
+// tests fill it with captures and fakes.
+struct Host {
+  std::vector<std::string> argv;
+  // One console line without its line feed, or nothing at end of input.
+  std::function<std::optional<std::string>()> read_line;
+  // Console output; fd 1 when not set.
+  std::function<void(std::string_view)> write_out;
+  bool out_is_tty = false;
+  bool use_color = false;
+  // Context lines for input messages; fd 2 when not set.
+  std::function<void(std::string_view)> write_err;
+  std::function<std::optional<std::string>(const char*)> getenv;
+  std::function<int64_t()> now;  // calendar seconds
+  std::function<void*(size_t)> alloc;
+  std::function<void(void*)> release;
+  // Replaces the process with the program; returns only when it cannot be started.
+  std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
+};
+
+// Filled with the process's own streams, environment, clock and execvp.
+Host process_host(int argc, char** argv);
+
+// Buffered console writer. Off a terminal it writes when its buffer is large or when flushed;
+// on a terminal also when a tenth of a second has passed since the last write.
+class Console {
+ public:
+  explicit Console(Host& host);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  void put(std::string_view text);
+  void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  void flush();
+
+ private:
+  void maybe_flush();
+  Host& host_;
+  std::string buf_;
+  int64_t last_flush_ns_ = 0;
+};
+
+// Thrown by quit() to unwind a run; run_program() turns it into the exit status.
+struct RunEnd {
+  int status;
+};
+
+struct Run {
+  explicit Run(Host& host);
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Host& host;
+  Console con;
+
+  Deck fpin;
+  ModelFile fpout;
+  std::string fname;  // the input file name, then the model file name
+  std::string deckname;  // the input file name as opened, for context lines
+
+  int16_t in_long = 0;   // the deck is in free format
+  int16_t out_long = 0;  // the model file gets long records
+  int32_t inpln = 0;     // number of the last deck line read
+
+  LONG_MAIN_HDR mhdr{};
+  LONG_FGROUP_HDR ghdr{};
+  LONG_ELFACTOR elfr{};
+  LONG_TELFACTOR telf{};
+  char title[73]{};
+
+  uint8_t* membuf = nullptr;
+  int32_t memsize = 0;
+
+  int64_t sectimer = 0;
+
+  // Card readers.
+  uint16_t warned = 0;
+  char for_line[256]{};
+  int32_t for_len = 0;  // characters in for_line
+  int32_t for_ptr = -1;  // scan position in for_line; -1 before the first line
+  char card[256]{};      // the last card read by for_fscanf
+  int32_t card_len = 0;
+  int32_t card_col = -1;  // column of the field being read, for context lines
+};
+
+// ---- driver ---------------------------------------------------------------------------------
+int run_program(Host& host);  // the whole program; returns the exit status
+void quit(Run& run, int errlev);  // returns only for 512
+[[noreturn]] void fail(Run& run);  // quit(2)
+int16_t keycmp(const char* s, const char* t);
+uint8_t* getmem(Run& run, int32_t* size);
+void showmem(Run& run, int32_t memsize);
+void copyright(Run& run, const char* vers, const char* date);
+void textcolor(Run& run, int fg, int bg);
+void savetime(Run& run);
+void cntdwn(Run& run, int32_t i);
+int16_t is386();
+// "** Problem size is too big to fit in memory\n", then quit(2).
+[[noreturn]] void too_big(Run& run);
+
+// ---- model file -----------------------------------------------------------------------------
+void doluhdr(Run& run, const char* parm);
+void redohdr(Run& run);
+// Appends bytes to the model file; a failed write ends the run.
+void wout(Run& run, const void* data, size_t size);
+
+// Writes one record: as it is in a long run, narrowed by conv in a short one.
+template <class L, class S>
+void write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
+  if (run.out_long) {
+    wout(run, &rec, sizeof(L));
+  } else {
+    S s;
+    conv(&rec, &s);
+    wout(run, &s, sizeof(S));
+  }
+}
+
+// Writes count long records that lie one after the other (in the pool): one write in a long
+// run, one narrowed record at a time in a short one.
+template <class L, class S>
+void write_records(Run& run, const uint8_t* first, size_t count, void (*conv)(const L*, S*)) {
+  if (run.out_long) {
+    wout(run, first, count * sizeof(L));
+    return;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    L rec;
+    __builtin_memcpy(&rec, first + k * sizeof(L), sizeof(L));
+    S s;
+    conv(&rec, &s);
+    wout(run, &s, sizeof(S));
+  }
+}
+
+// ---- phases -----------------------------------------------------------------------------------
+void donodes(Run& run);
+void dogroups(Run& run);
+void doloads(Run& run);
+
+}  // namespace zemb

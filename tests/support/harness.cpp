@@ -1,0 +1,69 @@
+#include "support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace zemb::test {
+
+TempDir::TempDir() {
+  std::string templ = (std::filesystem::temp_directory_path() / "zemb-test-XXXXXX").string();
+  char* made = mkdtemp(templ.data());
+  if (!made) std::abort();
+  path_ = made;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& content) const {
+  std::string full = file(name);
+  std::ofstream(full, std::ios::binary) << content;
+  return full;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+Outcome run_zemb(const std::vector<std::string>& args, const RunOptions& options) {
+  Outcome outcome;
+  Host host;
+  host.argv.push_back(options.argv0);
+  host.argv.insert(host.argv.end(), args.begin(), args.end());
+  size_t next_line = 0;
+  host.read_line = [&]() -> std::optional<std::string> {
+    if (next_line >= options.console_lines.size()) return std::nullopt;
+    return options.console_lines[next_line++];
+  };
+  host.write_out = [&](std::string_view s) { outcome.out.append(s); };
+  host.write_err = [&](std::string_view s) { outcome.err.append(s); };
+  host.getenv = [&](const char* name) -> std::optional<std::string> {
+    if (std::string(name) == "TEVD") return options.tevd;
+    return std::nullopt;
+  };
+  host.now = [] { return int64_t{1000}; };
+  host.alloc = [](size_t n) { return std::malloc(n); };
+  host.release = [](void* p) { std::free(p); };
+  host.exec = [](const std::string&, const std::vector<std::string>&) {};
+  if (options.tweak) options.tweak(host);
+  outcome.status = run_program(host);
+  return outcome;
+}
+
+std::string zemb_banner() {
+  return "\n\nZEMB/ZETHM developers   ZEMB (Make Lumora input file)- 21-MAY-93  Ver 3.10-S\n"
+         "Copyright (c) 1989-1993 ZEMB/ZETHM developers.  All rights reserved.\n\n\n"
+         "** Memory Dynamically Allocated = 64000 bytes\n";
+}
+
+}  // namespace zemb::test

@@ -1,0 +1,53 @@
+// Running whole translations in-process, with the console captured.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zemb.h"
+
+namespace zemb::test {
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // Writes a file in the directory and returns its full name.
+  std::string write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // console output
+  std::string err;  // context lines
+};
+
+struct RunOptions {
+  std::string argv0 = "zemb";
+  std::vector<std::string> console_lines;  // answers to the prompt; then end of input
+  std::optional<std::string> tevd;
+  std::function<void(Host&)> tweak;  // last changes to the host before the run
+};
+
+// Runs the program with the given arguments; the clock stands still, so elapsed times read
+// 0.0000.
+Outcome run_zemb(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// The console text that every run starting with a ZEMB banner prints before the deck is opened.
+std::string zemb_banner();
+
+}  // namespace zemb::test
