@@ -192,11 +192,53 @@ struct SHORT_TELFACTOR {
 static_assert(sizeof(SHORT_TELFACTOR) == 86);
 static_assert(offsetof(SHORT_TELFACTOR, npar) == 50);
 
+// ---------------------------------------------------------------------------------------------
+// Special-node records and the node record.
+
+// (special nodes and node records go here)
+
+
+
+// ---------------------------------------------------------------------------------------------
+// Array headers, material axis records and material records.
+
+// (array headers, material axes and material records go here)
+
+
+
+// ---------------------------------------------------------------------------------------------
+// Element property records.
+
+// (element property records go here)
+
+
+
+// ---------------------------------------------------------------------------------------------
+// Load section records.
+
+// (load-case, force/moment and auxiliary records go here)
+
+
+
 #pragma pack(pop)
 
 void mhdr_long2short(const LONG_MAIN_HDR* longst, SHORT_MAIN_HDR* shortst);
 void ghdr_long2short(const LONG_FGROUP_HDR* longst, SHORT_FGROUP_HDR* shortst);
 void elf_long2short(const LONG_ELFACTOR* longst, SHORT_ELFACTOR* shortst);
 void telf_long2short(const LONG_TELFACTOR* longst, SHORT_TELFACTOR* shortst);
+
+// (conversions of the node records go here)
+
+
+
+// (conversions of the material axis records go here)
+
+
+
+// (conversions of the element property records go here)
+
+
+
+// (conversions of the load section records go here)
 
 }  // namespace zemb
