@@ -79,7 +79,7 @@ struct Run {
 
   Deck fpin;
   ModelFile fpout;
-  std::string fname;  // the input file name, then the model file name
+  std::string fname;     // the input file name, then the model file name
   std::string deckname;  // the input file name as opened, for context lines
 
   int16_t in_long = 0;   // the deck is in free format
@@ -100,7 +100,7 @@ struct Run {
   // Card readers.
   uint16_t warned = 0;
   char for_line[256]{};
-  int32_t for_len = 0;  // characters in for_line
+  int32_t for_len = 0;   // characters in for_line
   int32_t for_ptr = -1;  // scan position in for_line; -1 before the first line
   char card[256]{};      // the last card read by for_fscanf
   int32_t card_len = 0;
@@ -108,8 +108,8 @@ struct Run {
 };
 
 // ---- driver ---------------------------------------------------------------------------------
-int run_program(Host& host);  // the whole program; returns the exit status
-void quit(Run& run, int errlev);  // returns only for 512
+int run_program(Host& host);       // the whole program; returns the exit status
+void quit(Run& run, int errlev);   // returns only for 512
 [[noreturn]] void fail(Run& run);  // quit(2)
 int16_t keycmp(const char* s, const char* t);
 uint8_t* getmem(Run& run, int32_t* size);

@@ -27,9 +27,13 @@ void write_fd(int fd, std::string_view text) {
 }
 }  // namespace
 
-Console::Console(Host& host) : host_(host) { buf_.reserve(kFlushSize); }
+Console::Console(Host& host) : host_(host) {
+  buf_.reserve(kFlushSize);
+}
 
-Console::~Console() { flush(); }
+Console::~Console() {
+  flush();
+}
 
 void Console::put(std::string_view text) {
   buf_.append(text);
@@ -67,8 +71,10 @@ void Console::maybe_flush() {
 
 void Console::flush() {
   if (!buf_.empty()) {
-    if (host_.write_out) host_.write_out(buf_);
-    else write_fd(1, buf_);
+    if (host_.write_out)
+      host_.write_out(buf_);
+    else
+      write_fd(1, buf_);
     buf_.clear();
   }
   if (host_.out_is_tty) last_flush_ns_ = monotonic_ns();

@@ -34,7 +34,9 @@ void too_big(Run& run) {
   fail(run);
 }
 
-void savetime(Run& run) { run.sectimer = run.host.now(); }
+void savetime(Run& run) {
+  run.sectimer = run.host.now();
+}
 
 void cntdwn(Run& run, int32_t i) {
   if (i % 10 == 0) run.con.printf("   %ld \r", static_cast<long>(i));

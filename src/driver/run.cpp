@@ -83,10 +83,14 @@ void translate(Run& run) {
   const std::vector<std::string>& argv = run.host.argv;
   const char* filename = nullptr;
   for (size_t k = 1; k < argv.size(); ++k) {
-    if (is_switch(argv[k], 'l')) run.out_long = 1;
-    else if (is_switch(argv[k], 's')) run.out_long = 0;
-    else if (is_switch(argv[k], 'c')) continue;
-    else if (!filename) filename = argv[k].c_str();
+    if (is_switch(argv[k], 'l'))
+      run.out_long = 1;
+    else if (is_switch(argv[k], 's'))
+      run.out_long = 0;
+    else if (is_switch(argv[k], 'c'))
+      continue;
+    else if (!filename)
+      filename = argv[k].c_str();
   }
 
   doluhdr(run, filename);
@@ -123,10 +127,12 @@ Run::~Run() {
 
 int run_program(Host& host) {
   if (host.argv.size() == 2 && (host.argv[1] == "--help" || host.argv[1] == "--version")) {
-    std::string text = host.argv[1] == "--help" ? std::string(kUsage)
-                                                : std::string("zemb ") + ZEMB_VERSION + "\n";
-    if (host.write_out) host.write_out(text);
-    else std::fwrite(text.data(), 1, text.size(), stdout);
+    std::string text =
+        host.argv[1] == "--help" ? std::string(kUsage) : std::string("zemb ") + ZEMB_VERSION + "\n";
+    if (host.write_out)
+      host.write_out(text);
+    else
+      std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
   int status = 1;

@@ -14,7 +14,9 @@ constexpr size_t kBlock = 1 << 17;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
-Deck::~Deck() { close(); }
+Deck::~Deck() {
+  close();
+}
 
 bool Deck::open(const std::string& path) {
   close();

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kFieldMax = 80;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Optional sign and decimal digits after leading blanks and tabs, kept modulo 2^32.
 int32_t field_integer(const char* s) {
@@ -28,7 +30,9 @@ int32_t field_integer(const char* s) {
 
 // A character that ends a free-field token: end of line, a comma, or a code of 32 or less
 // (the deck's bytes are signed characters, so 128-255 count too).
-bool ends_token(char c) { return c == ',' || static_cast<signed char>(c) <= 32; }
+bool ends_token(char c) {
+  return c == ',' || static_cast<signed char>(c) <= 32;
+}
 
 // Reads one deck line piece into buf as a C string without its line feed. Returns false at
 // end of file when nothing at all could be read.
@@ -91,26 +95,34 @@ void for_fscanf(Run& run, const char* format, ...) {
       switch (letter) {
         case 'I': {
           int32_t v = field_integer(field);
-          if (array) static_cast<int32_t*>(array)[k] = v;
-          else if (dest) *static_cast<int32_t*>(dest) = v;
+          if (array)
+            static_cast<int32_t*>(array)[k] = v;
+          else if (dest)
+            *static_cast<int32_t*>(dest) = v;
           break;
         }
         case 'i': {
           auto v = static_cast<int16_t>(field_integer(field));
-          if (array) static_cast<int16_t*>(array)[k] = v;
-          else if (dest) *static_cast<int16_t*>(dest) = v;
+          if (array)
+            static_cast<int16_t*>(array)[k] = v;
+          else if (dest)
+            *static_cast<int16_t*>(dest) = v;
           break;
         }
         case 'F': {
           double v = ascii2double(field);
-          if (array) static_cast<double*>(array)[k] = v;
-          else if (dest) *static_cast<double*>(dest) = v;
+          if (array)
+            static_cast<double*>(array)[k] = v;
+          else if (dest)
+            *static_cast<double*>(dest) = v;
           break;
         }
         case 'f': {
           auto v = static_cast<float>(ascii2double(field));
-          if (array) static_cast<float*>(array)[k] = v;
-          else if (dest) *static_cast<float*>(dest) = v;
+          if (array)
+            static_cast<float*>(array)[k] = v;
+          else if (dest)
+            *static_cast<float*>(dest) = v;
           break;
         }
         case 'A': {
@@ -118,14 +130,17 @@ void for_fscanf(Run& run, const char* format, ...) {
           while (end > 1 && field[end - 1] == ' ') --end;
           field[end] = '\0';
           // Strings are stored one after another in array form, each width + 1 bytes.
-          char* out = array ? static_cast<char*>(array) + k * (width + 1) : static_cast<char*>(dest);
+          char* out =
+              array ? static_cast<char*>(array) + k * (width + 1) : static_cast<char*>(dest);
           if (out) std::memcpy(out, field, static_cast<size_t>(end) + 1);
           break;
         }
         case 'a': {
           char v = field[0];
-          if (array) static_cast<char*>(array)[k] = v;
-          else if (dest) *static_cast<char*>(dest) = v;
+          if (array)
+            static_cast<char*>(array)[k] = v;
+          else if (dest)
+            *static_cast<char*>(dest) = v;
           break;
         }
       }
@@ -168,7 +183,7 @@ double ascii2double(const char* ascii) {
 
 void for_war(Run& run, int errnum) {
   if ((run.warned & errnum) == 0) {
-    const char* text = errnum == 1 ? "Premature End Of Line"
+    const char* text = errnum == 1   ? "Premature End Of Line"
                        : errnum == 2 ? "Float Run-together"
                                      : "Unknown warning";
     run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln), text);

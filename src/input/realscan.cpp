@@ -9,7 +9,9 @@ namespace zemb {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Copies the number at s into out in the form from_chars takes (no leading '+', exponent
 // letter 'e'); returns its length in out (0 when there is none) and where it ends in s.

@@ -2,6 +2,8 @@
 
 namespace zemb {
 
-void doloads(Run& run) { run.fpin.close(); }
+void doloads(Run& run) {
+  run.fpin.close();
+}
 
 }  // namespace zemb

@@ -35,7 +35,9 @@ bool write_all(int fd, const char* p, size_t n, int64_t* limit_left) {
 }
 }  // namespace
 
-ModelFile::~ModelFile() { discard(); }
+ModelFile::~ModelFile() {
+  discard();
+}
 
 bool ModelFile::open(const std::string& path) {
   discard();

@@ -197,28 +197,20 @@ static_assert(offsetof(SHORT_TELFACTOR, npar) == 50);
 
 // (special nodes and node records go here)
 
-
-
 // ---------------------------------------------------------------------------------------------
 // Array headers, material axis records and material records.
 
 // (array headers, material axes and material records go here)
-
-
 
 // ---------------------------------------------------------------------------------------------
 // Element property records.
 
 // (element property records go here)
 
-
-
 // ---------------------------------------------------------------------------------------------
 // Load section records.
 
 // (load-case, force/moment and auxiliary records go here)
-
-
 
 #pragma pack(pop)
 
@@ -229,15 +221,9 @@ void telf_long2short(const LONG_TELFACTOR* longst, SHORT_TELFACTOR* shortst);
 
 // (conversions of the node records go here)
 
-
-
 // (conversions of the material axis records go here)
 
-
-
 // (conversions of the element property records go here)
-
-
 
 // (conversions of the load section records go here)
 

@@ -33,7 +33,9 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+bool file_exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 Outcome run_zemb(const std::vector<std::string>& args, const RunOptions& options) {
   Outcome outcome;
