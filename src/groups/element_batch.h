@@ -25,8 +25,8 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
   const int64_t capacity = available < 0 ? -1 : available / static_cast<int64_t>(sizeof(L)) - 1;
   // A pool too full for even one record would never get the group through.
   if (capacity < 1) too_big(run);
-  PoolTable<L> prop = pool_table<L>(run, static_cast<uint64_t>(offset),
-                                    static_cast<uint64_t>(capacity));
+  PoolTable<L> prop =
+      pool_table<L>(run, static_cast<uint64_t>(offset), static_cast<uint64_t>(capacity));
 
   int64_t left = nele;
   while (left != 0) {
@@ -38,8 +38,7 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
       fill(rec);
       prop.set(static_cast<size_t>(i), rec);
     }
-    write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count),
-                  conv);
+    write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count), conv);
     left -= count;
   }
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,45 +33,25 @@ struct PropResult {
 
 inline PropResult run_doprop(const PropGroup& g, bool out_long) {
   PropResult result;
-  TempDir dir;
-  std::string deck = dir.write("cards.dat", g.cards);
-  std::string model = dir.file("model.lst");
-  Host host;
-  host.argv = {"zemb"};
-  host.read_line = []() -> std::optional<std::string> { return std::nullopt; };
-  host.write_out = [&](std::string_view s) { result.out.append(s); };
-  host.write_err = [](std::string_view) {};
-  host.getenv = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-  host.now = [] { return int64_t{1000}; };
-  host.alloc = [](size_t n) { return std::malloc(n); };
-  host.release = [](void* p) { std::free(p); };
-  host.exec = [](const std::string&, const std::vector<std::string>&) {};
-  {
-    Run run(host);
-    if (!run.fpin.open(deck) || !run.fpout.open(model)) ADD_FAILURE() << "cannot open files";
-    run.ghdr.type = g.type;
-    run.ghdr.nele = g.nele;
-    run.out_long = out_long ? 1 : 0;
-    // The pool is always the full block; memsize says how much of it the run may use.
-    run.membuf = static_cast<uint8_t*>(host.alloc(64000));
-    std::memset(run.membuf, 0xA5, 64000);
-    std::memcpy(run.membuf, g.pool.data(), g.pool.size());
-    run.memsize = g.memsize;
-    try {
-      doprop(run, g.nele, g.n1);
-    } catch (const RunEnd& end) {
-      result.status = end.status;
-    }
-    result.inpln = run.inpln;
-    char line[256];
-    bool eof = false;
-    size_t n = run.fpin.read_line(line, &eof);
-    if (n > 0 && line[n - 1] == '\n') --n;
-    result.next_line.assign(line, n);
-    run.fpout.commit();
-    run.con.flush();
-  }
-  result.file = read_file(model);
+  // The pool is exactly memsize bytes, so the sanitizers see any access beyond it.
+  RunFixture fx(g.cards, g.memsize);
+  fx.open_model();
+  Run& run = fx.run();
+  run.ghdr.type = g.type;
+  run.ghdr.nele = g.nele;
+  run.out_long = out_long ? 1 : 0;
+  result.status = fx.call([&](Run& r) {
+    if (!g.pool.empty()) std::memcpy(r.membuf, g.pool.data(), g.pool.size());
+    doprop(r, g.nele, g.n1);
+  });
+  result.inpln = run.inpln;
+  char line[256];
+  bool eof = false;
+  size_t n = run.fpin.read_line(line, &eof);
+  if (n > 0 && line[n - 1] == '\n') --n;
+  result.next_line.assign(line, n);
+  result.out = fx.out();
+  result.file = fx.model();
   return result;
 }
 
@@ -98,6 +77,10 @@ class Bytes {
   }
   std::string s_;
 };
+
+inline std::string operator+(const Bytes& a, const Bytes& b) {
+  return a.str() + b.str();
+}
 
 // Equal byte strings, or the first difference named by record and byte within it.
 inline ::testing::AssertionResult same_records(const std::string& got, const std::string& want,
