@@ -106,20 +106,21 @@ bool lc_in_range(const Run& run, int16_t lc) {
   return lc >= 0 && lc <= run.mhdr.nlcase;
 }
 
-Verdict ignore_lc(Run& run) {
-  run.con.printf("!! Error in L.C. number at line #%ld, data ignored.\n",
+Verdict ignore_card(Run& run, const char* what) {
+  run.con.printf("!! Error in %s number at line #%ld, data ignored.\n", what,
                  static_cast<long>(run.inpln));
+  card_context(run);
   return Verdict::kIgnored;
+}
+
+Verdict ignore_lc(Run& run) {
+  return ignore_card(run, "L.C.");
 }
 
 Verdict take_load_card(Run& run, LoadTables& t, LoadCard c) {
   // A modal analysis's loads are masses, which belong to its second load case.
   if (run.mhdr.ndyn == 1 && c.lc == 0) c.lc = 2;
-  if (c.node < 0 || c.node > run.mhdr.nnodes) {
-    run.con.printf("!! Error in node number at line #%ld, data ignored.\n",
-                   static_cast<long>(run.inpln));
-    return Verdict::kIgnored;
-  }
+  if (c.node < 0 || c.node > run.mhdr.nnodes) return ignore_card(run, "node");
   if (!lc_in_range(run, c.lc)) return ignore_lc(run);
   if (c.node == 0) return Verdict::kEnd;
   // Stored under load case 0 a card would be counted in nfmlc but written under no load case.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/expect.h"
 #include "support/harness.h"
 #include "zemb.h"
 
@@ -40,47 +41,24 @@ struct LoadOutcome {
 };
 
 inline LoadOutcome run_doloads(const std::string& deck, const Section& s) {
-  TempDir dir;
-  const std::string in = dir.write("model.dat", deck);
-  const std::string out = dir.file("model.lst");
+  RunFixture fx(deck, s.memsize);
+  Run& run = fx.run();
+  fx.open_model();
+  run.in_long = s.free_format ? 1 : 0;
+  run.out_long = s.long_records || s.free_format ? 1 : 0;
+  run.mhdr.nnodes = s.nnodes;
+  run.mhdr.nlcase = s.nlcase;
+  run.mhdr.ndyn = s.ndyn;
+  run.mhdr.flaux = s.ndyn == 1 ? 2 : 0;
+  run.inpln = kFirstLine - 1;
   LoadOutcome o;
-  Host host;
-  host.read_line = [] { return std::optional<std::string>(); };
-  host.write_out = [&](std::string_view text) { o.console.append(text); };
-  host.write_err = [](std::string_view) {};
-  host.getenv = [](const char*) { return std::optional<std::string>(); };
-  host.now = [] { return int64_t{1000}; };
-  host.alloc = [](size_t n) { return std::malloc(n); };
-  host.release = [](void* p) { std::free(p); };
-  host.exec = [](const std::string&, const std::vector<std::string>&) {};
-  {
-    Run run(host);
-    EXPECT_TRUE(run.fpin.open(in));
-    EXPECT_TRUE(run.fpout.open(out));
-    run.in_long = s.free_format ? 1 : 0;
-    run.out_long = s.long_records || s.free_format ? 1 : 0;
-    run.mhdr.nnodes = s.nnodes;
-    run.mhdr.nlcase = s.nlcase;
-    run.mhdr.ndyn = s.ndyn;
-    run.mhdr.flaux = s.ndyn == 1 ? 2 : 0;
-    run.inpln = kFirstLine - 1;
-    // Exactly the pool's size, so that the sanitizers catch any access beyond it.
-    run.membuf = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(s.memsize)));
-    run.memsize = s.memsize;
-    try {
-      doloads(run);
-      run.con.flush();
-      EXPECT_TRUE(run.fpout.commit());
-      o.file = read_file(out);
-    } catch (const RunEnd& end) {
-      o.ended = true;
-      o.status = end.status;
-      run.con.flush();
-    }
-    o.mhdr = run.mhdr;
-    o.inpln = run.inpln;
-    o.deck_open = run.fpin.is_open();
-  }
+  o.status = fx.call(doloads);
+  o.ended = o.status != -1;
+  o.console = fx.out();
+  if (!o.ended) o.file = fx.model();
+  o.mhdr = run.mhdr;
+  o.inpln = run.inpln;
+  o.deck_open = run.fpin.is_open();
   return o;
 }
 
@@ -107,94 +85,69 @@ inline std::string reals10(const std::vector<std::string>& reals) {
 
 // ---- expected records ------------------------------------------------------------------------
 
-// Expected bytes with the name of the field each byte belongs to.
-class Bytes {
- public:
-  Bytes& i16(const std::string& name, int16_t v) { return put(name, &v, 2); }
-  Bytes& u16(const std::string& name, uint16_t v) { return put(name, &v, 2); }
-  Bytes& i32(const std::string& name, int32_t v) { return put(name, &v, 4); }
-  Bytes& f32(const std::string& name, float v) { return put(name, &v, 4); }
-  Bytes& bits(const std::string& name, uint32_t v) { return put(name, &v, 4); }
-  // A count or node number: 32-bit in a long record; in a short one 16-bit, signed or not.
-  Bytes& count(bool long_form, const std::string& name, int32_t v, bool is_unsigned = true) {
-    if (long_form) return i32(name, v);
-    return is_unsigned ? u16(name, static_cast<uint16_t>(v)) : i16(name, static_cast<int16_t>(v));
-  }
-  Bytes& add(const Bytes& other) {
-    for (const auto& [offset, name] : other.names_)
-      names_.emplace_back(data_.size() + offset, name);
-    data_ += other.data_;
-    return *this;
-  }
-  const std::string& data() const { return data_; }
+// A count or node number: 32-bit in a long record; in a short one 16-bit, signed or not.
+inline void count(ExpectedFile& e, bool long_form, const char* field, int32_t v,
+                  bool is_unsigned = true) {
+  if (long_form)
+    e.i32(field, v);
+  else if (is_unsigned)
+    e.u16(field, static_cast<uint16_t>(v));
+  else
+    e.i16(field, static_cast<int16_t>(v));
+}
 
-  // Empty when actual is these bytes; otherwise where and in which field they first differ.
-  std::string first_difference(const std::string& actual) const {
-    size_t n = std::min(actual.size(), data_.size());
-    size_t at = 0;
-    while (at < n && actual[at] == data_[at]) ++at;
-    if (at == n && actual.size() == data_.size()) return "";
-    std::string field = "(past the expected records)";
-    for (const auto& [offset, name] : names_)
-      if (offset <= at) field = name;
-    return "first difference at byte " + std::to_string(at) + ", in " + field + "; expected " +
-           std::to_string(data_.size()) + " bytes, got " + std::to_string(actual.size());
-  }
+inline void bits(ExpectedFile& e, const char* field, uint32_t v) {
+  float f;
+  std::memcpy(&f, &v, 4);
+  e.f32(field, f);
+}
 
- private:
-  Bytes& put(const std::string& name, const void* v, size_t n) {
-    names_.emplace_back(data_.size(), name);
-    data_.append(static_cast<const char*>(v), n);
-    return *this;
-  }
-  std::string data_;
-  std::vector<std::pair<size_t, std::string>> names_;
-};
-
-inline Bytes flcase(bool l, int k, int32_t offset, int32_t number, std::vector<float> elm = {}) {
-  const std::string p = "FLCASE[" + std::to_string(k) + "].";
+inline void flcase(ExpectedFile& e, bool l, int k, int32_t offset, int32_t number,
+                   std::vector<float> elm = {}) {
+  e.record("FLCASE[" + std::to_string(k) + "]");
   elm.resize(4, 0.0f);
-  Bytes b;
-  b.count(l, p + "offset", offset).count(l, p + "number", number);
-  for (int i = 0; i < 4; ++i) b.f32(p + "elm[" + std::to_string(i) + "]", elm[i]);
-  return b.count(l, p + "flags", 0, false);
+  count(e, l, "offset", offset);
+  count(e, l, "number", number);
+  const char* names[4] = {"elm[0]", "elm[1]", "elm[2]", "elm[3]"};
+  for (int i = 0; i < 4; ++i) e.f32(names[i], elm[i]);
+  count(e, l, "flags", 0, false);
 }
 
 // fm: force x, y, z then moment x, y, z; missing ones are 0.
-inline Bytes lcfm(bool l, int32_t node, std::vector<float> fm = {}) {
-  const std::string p = "LCFM(node " + std::to_string(node) + ").";
+inline void lcfm(ExpectedFile& e, bool l, int32_t node, std::vector<float> fm = {}) {
+  e.record("LCFM(node " + std::to_string(node) + ")");
   fm.resize(6, 0.0f);
-  Bytes b;
-  b.count(l, p + "node", node);
+  count(e, l, "node", node);
   const char* names[6] = {"fvec.x", "fvec.y", "fvec.z", "mvec.x", "mvec.y", "mvec.z"};
-  for (int i = 0; i < 6; ++i) b.f32(p + names[i], fm[i]);
-  return b;
+  for (int i = 0; i < 6; ++i) e.f32(names[i], fm[i]);
 }
 
-inline Bytes centrif(bool l, int32_t lcase, int32_t axis, float rpm, float x, float y, float z) {
-  Bytes b;
-  b.count(l, "AUX_CENTRIF.len", l ? 32 : 24, false).count(l, "AUX_CENTRIF.id", 1, false);
-  b.count(l, "AUX_CENTRIF.lcase", lcase, false).count(l, "AUX_CENTRIF.axis", axis, false);
-  return b.f32("AUX_CENTRIF.rpm", rpm)
-      .f32("AUX_CENTRIF.ptt.x", x)
-      .f32("AUX_CENTRIF.ptt.y", y)
-      .f32("AUX_CENTRIF.ptt.z", z);
+inline void centrif(ExpectedFile& e, bool l, int32_t lcase, int32_t axis, float rpm, float x,
+                    float y, float z) {
+  e.record("AUX_CENTRIF");
+  count(e, l, "len", l ? 32 : 24, false);
+  count(e, l, "id", 1, false);
+  count(e, l, "lcase", lcase, false);
+  count(e, l, "axis", axis, false);
+  e.f32("rpm", rpm).f32("ptt.x", x).f32("ptt.y", y).f32("ptt.z", z);
 }
 
 // The modal card's integers in record order (IFPR, IFSS, NITER, NFO, NSF, NORTH) and the bit
 // patterns of RTOL, COFQ and SHIFT.
-inline Bytes mode(bool l, const std::vector<int32_t>& ints, const std::vector<uint32_t>& reals) {
+inline void mode(ExpectedFile& e, bool l, const std::vector<int32_t>& ints,
+                 const std::vector<uint32_t>& reals) {
+  e.record("AUX_MODE");
+  count(e, l, "len", l ? 44 : 28, false);
+  count(e, l, "id", 2, false);
   const char* names[6] = {"IFPR", "IFSS", "NITER", "NFO", "NSF", "NORTH"};
-  Bytes b;
-  b.count(l, "AUX_MODE.len", l ? 44 : 28, false).count(l, "AUX_MODE.id", 2, false);
-  for (int i = 0; i < 6; ++i) b.count(l, std::string("AUX_MODE.") + names[i], ints[i], false);
-  return b.bits("AUX_MODE.RTOL", reals[0])
-      .bits("AUX_MODE.COFQ", reals[1])
-      .bits("AUX_MODE.SHIFT", reals[2]);
+  for (int i = 0; i < 6; ++i) count(e, l, names[i], ints[i], false);
+  bits(e, "RTOL", reals[0]);
+  bits(e, "COFQ", reals[1]);
+  bits(e, "SHIFT", reals[2]);
 }
 
-inline Bytes closing() {
-  return Bytes().i32("closing.len", 0).i32("closing.id", 0);
+inline void closing(ExpectedFile& e) {
+  e.record("closing").i32("len", 0).i32("id", 0);
 }
 
 inline uint32_t bits_of(float v) {

@@ -11,15 +11,15 @@ const std::string kEnd = "\n";  // a blank card: node 0
 // IFPR 1, IFSS 0, NITER 20, RTOL 0.000001, COFQ 100.0, NFO 5, NSF 2, SHIFT -1.5, NORTH 1.
 const std::string kModalCard = "    1    0   20  0.000001     100.0    5    2      -1.5    1\n";
 constexpr uint32_t kRtolBits = 0x358637BD;  // 0.000001 in single precision
-Bytes modal_record(bool l) {
-  return mode(l, {1, 0, 20, 5, 2, 1}, {kRtolBits, bits_of(100.0f), bits_of(-1.5f)});
+void modal_record(ExpectedFile& e, bool l) {
+  mode(e, l, {1, 0, 20, 5, 2, 1}, {kRtolBits, bits_of(100.0f), bits_of(-1.5f)});
 }
 
 struct RecordCase {
   const char* name;
   Section section;
   std::string deck;
-  std::function<Bytes(bool long_form)> records;
+  std::function<void(ExpectedFile&, bool long_form)> records;
   int32_t nfmlc;
   int16_t flaux;
   int32_t cards;  // cards the phase reads
@@ -29,8 +29,10 @@ const RecordCase kRecordCases[] = {
     {"first card is the end card",
      {.nnodes = 4, .nlcase = 2},
      kEnd + reals10({"1.0"}) + reals10({"0.5", "2.0"}) + reals10({"0", "0", "0"}),
-     [](bool l) {
-       return flcase(l, 0, 0, 0, {1.0f}).add(flcase(l, 1, 0, 0, {0.5f, 2.0f})).add(closing());
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 0, {1.0f});
+       flcase(e, l, 1, 0, 0, {0.5f, 2.0f});
+       closing(e);
      },
      0,
      0,
@@ -40,13 +42,13 @@ const RecordCase kRecordCases[] = {
      load("3", "2", {"1.5"}) + load("1", "1", {"0", "2.5"}) +
          load("5", "2", {"0", "0", "0", "0", "0", "-4.0"}) + kEnd + reals10({"1.0"}) +
          reals10({"2.0"}) + reals10({"1", "2", "3"}),
-     [](bool l) {
-       return flcase(l, 0, 0, 1, {1.0f})
-           .add(flcase(l, 1, 1, 2, {2.0f}))
-           .add(lcfm(l, 1, {0, 2.5f}))
-           .add(lcfm(l, 3, {1.5f}))
-           .add(lcfm(l, 5, {0, 0, 0, 0, 0, -4.0f}))
-           .add(closing());
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 1, {1.0f});
+       flcase(e, l, 1, 1, 2, {2.0f});
+       lcfm(e, l, 1, {0, 2.5f});
+       lcfm(e, l, 3, {1.5f});
+       lcfm(e, l, 5, {0, 0, 0, 0, 0, -4.0f});
+       closing(e);
      },
      3,
      0,
@@ -55,13 +57,13 @@ const RecordCase kRecordCases[] = {
      {.nnodes = 3, .nlcase = 2, .ndyn = 1},
      load("2", "", {"0", "0", "7.5"}) + load("3", "1", {"1.0"}) + kEnd +
          reals10({"1.0", "0", "0", "0.25"}) + kModalCard + reals10({"0", "0", "0"}),
-     [](bool l) {
-       return flcase(l, 0, 0, 1, {1.0f, 0, 0, 0.25f})
-           .add(flcase(l, 1, 1, 1))
-           .add(lcfm(l, 3, {1.0f}))
-           .add(lcfm(l, 2, {0, 0, 7.5f}))
-           .add(modal_record(l))
-           .add(closing());
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 1, {1.0f, 0, 0, 0.25f});
+       flcase(e, l, 1, 1, 1);
+       lcfm(e, l, 3, {1.0f});
+       lcfm(e, l, 2, {0, 0, 7.5f});
+       modal_record(e, l);
+       closing(e);
      },
      2,
      2,
@@ -70,12 +72,12 @@ const RecordCase kRecordCases[] = {
      {.nnodes = 2, .nlcase = 3},
      load("1", "3", {"1"}) + kEnd + reals10({"1"}) + reals10({"2"}) +
          reals10({"3", "4", "5", "6"}) + reals10({"0", "0", "0"}),
-     [](bool l) {
-       return flcase(l, 0, 0, 0, {1.0f})
-           .add(flcase(l, 1, 0, 0, {2.0f}))
-           .add(flcase(l, 2, 0, 1, {3.0f, 4.0f, 5.0f, 6.0f}))
-           .add(lcfm(l, 1, {1.0f}))
-           .add(closing());
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 0, {1.0f});
+       flcase(e, l, 1, 0, 0, {2.0f});
+       flcase(e, l, 2, 0, 1, {3.0f, 4.0f, 5.0f, 6.0f});
+       lcfm(e, l, 1, {1.0f});
+       closing(e);
      },
      1,
      0,
@@ -84,11 +86,11 @@ const RecordCase kRecordCases[] = {
      {.nnodes = 2, .nlcase = 1},
      "    X    1     100.0       1.0       2.0       3.0       9.0       9.0\n" +
          load("2", "1", {"5.0"}) + kEnd + reals10({"1"}) + reals10({"0", "0", "0"}),
-     [](bool l) {
-       return flcase(l, 0, 0, 1, {1.0f})
-           .add(lcfm(l, 2, {5.0f}))
-           .add(centrif(l, 1, 1, 100.0f, 1.0f, 2.0f, 3.0f))
-           .add(closing());
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 1, {1.0f});
+       lcfm(e, l, 2, {5.0f});
+       centrif(e, l, 1, 1, 100.0f, 1.0f, 2.0f, 3.0f);
+       closing(e);
      },
      1,
      1,
@@ -96,7 +98,10 @@ const RecordCase kRecordCases[] = {
     {"X in column 1 of the first card: node 0, the end card",
      {.nnodes = 2, .nlcase = 1},
      "X        1     100.0\n" + reals10({"2.0"}) + reals10({"1", "2", "3"}),
-     [](bool l) { return flcase(l, 0, 0, 0, {2.0f}).add(closing()); },
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 0, {2.0f});
+       closing(e);
+     },
      0,
      0,
      3},
@@ -104,12 +109,12 @@ const RecordCase kRecordCases[] = {
      {.nnodes = 1, .nlcase = 2, .ndyn = 1},
      "    y          50.0       0.5\n" + kEnd + reals10({"1"}) + kModalCard +
          reals10({"0", "0", "0"}),
-     [](bool l) {
-       return flcase(l, 0, 0, 0, {1.0f})
-           .add(flcase(l, 1, 0, 0))
-           .add(centrif(l, 0, 2, 50.0f, 0.5f, 0, 0))
-           .add(modal_record(l))
-           .add(closing());
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 0, {1.0f});
+       flcase(e, l, 1, 0, 0);
+       centrif(e, l, 0, 2, 50.0f, 0.5f, 0, 0);
+       modal_record(e, l);
+       closing(e);
      },
      0,
      3,
@@ -117,11 +122,11 @@ const RecordCase kRecordCases[] = {
     {"centrifugal about Z before the loads of a transient thermal run",
      {.nnodes = 2, .nlcase = 1, .ndyn = 11},
      "    Z    1      10.0\n" + load("2", "1", {"1.0"}) + kEnd + reals10({"3.0"}),
-     [](bool l) {
-       return flcase(l, 0, 0, 1, {3.0f})
-           .add(lcfm(l, 2, {1.0f}))
-           .add(centrif(l, 1, 3, 10.0f, 0, 0, 0))
-           .add(closing());
+     [](ExpectedFile& e, bool l) {
+       flcase(e, l, 0, 0, 1, {3.0f});
+       lcfm(e, l, 2, {1.0f});
+       centrif(e, l, 1, 3, 10.0f, 0, 0, 0);
+       closing(e);
      },
      1,
      1,
@@ -137,7 +142,9 @@ TEST(LoadRecords, WrittenByLoadCaseInBothWidths) {
       LoadOutcome o = run_doloads(c.deck, s);
       ASSERT_FALSE(o.ended) << o.console;
       EXPECT_EQ(o.console, start_message());
-      EXPECT_EQ(c.records(long_form).first_difference(o.file), "");
+      ExpectedFile expected;
+      c.records(expected, long_form);
+      EXPECT_TRUE(SameModel(expected, o.file));
       EXPECT_EQ(o.mhdr.nfmlc, c.nfmlc);
       EXPECT_EQ(o.mhdr.flaux, c.flaux);
       EXPECT_EQ(o.inpln, kFirstLine - 1 + c.cards);
@@ -203,7 +210,10 @@ TEST(LoadCards, LoadCaseZeroIsNeverWritten) {
                   {.nnodes = 1, .nlcase = 1});
   ASSERT_FALSE(o.ended);
   EXPECT_EQ(o.console, start_message() + lc_error(kFirstLine));
-  EXPECT_EQ(flcase(true, 0, 0, 0, {1.0f}).add(closing()).first_difference(o.file), "");
+  ExpectedFile expected;
+  flcase(expected, true, 0, 0, 0, {1.0f});
+  closing(expected);
+  EXPECT_TRUE(SameModel(expected, o.file));
   EXPECT_EQ(o.mhdr.nfmlc, 0);
 }
 
@@ -221,11 +231,12 @@ TEST(LoadCards, FullPoolHoldsExactlyLmaxCards) {
   LoadOutcome full = run_doloads(many_cards(lmax) + tail, {.nnodes = 1, .nlcase = 2});
   ASSERT_FALSE(full.ended) << full.console.substr(0, 200);
   EXPECT_EQ(full.mhdr.nfmlc, lmax);
-  EXPECT_EQ(full.file.size(), static_cast<size_t>(2 * 28 + lmax * 28 + 8));
-  EXPECT_EQ(flcase(true, 0, 0, lmax, {1.0f})
-                .add(flcase(true, 1, lmax, 0, {1.0f}))
-                .first_difference(full.file.substr(0, 56)),
-            "");
+  ExpectedFile expected;
+  flcase(expected, true, 0, 0, lmax, {1.0f});
+  flcase(expected, true, 1, lmax, 0, {1.0f});
+  for (int64_t k = 0; k < lmax; ++k) lcfm(expected, true, 1, {1.0f});
+  closing(expected);
+  EXPECT_TRUE(SameModel(expected, full.file));
 
   LoadOutcome over = run_doloads(many_cards(lmax + 1) + tail, {.nnodes = 1, .nlcase = 2});
   EXPECT_TRUE(over.ended);
@@ -254,8 +265,12 @@ TEST(LoadCards, LoadCaseTableMustLeaveRoomForCards) {
                                  {.nnodes = 1, .nlcase = 2283});
   ASSERT_FALSE(fits.ended) << fits.console.substr(0, 200);
   EXPECT_EQ(fits.mhdr.nfmlc, 1);
-  EXPECT_EQ(fits.file.size(), 2283 * 28 + 28 + 8u);
-  EXPECT_EQ(lcfm(true, 1, {1.0f}).first_difference(fits.file.substr(2283 * 28, 28)), "");
+  ExpectedFile expected;
+  for (int k = 0; k < 2282; ++k) flcase(expected, true, k, 0, 0, {1.0f});
+  flcase(expected, true, 2282, 0, 1, {1.0f});
+  lcfm(expected, true, 1, {1.0f});
+  closing(expected);
+  EXPECT_TRUE(SameModel(expected, fits.file));
 
   LoadOutcome two =
       run_doloads(load("1", "1") + load("1", "1") + kEnd + factors, {.nnodes = 1, .nlcase = 2283});
@@ -275,7 +290,9 @@ TEST(LoadCards, WithoutLoadCasesEveryCardIsRefused) {
                                  {.nnodes = 1, .nlcase = 0, .ndyn = 10});
   ASSERT_FALSE(none.ended) << none.console;
   EXPECT_EQ(none.console, start_message() + lc_error(kFirstLine));
-  EXPECT_EQ(closing().first_difference(none.file), "");
+  ExpectedFile expected;
+  closing(expected);
+  EXPECT_TRUE(SameModel(expected, none.file));
   EXPECT_EQ(none.inpln, kFirstLine - 1 + 4);
 
   // A negative LL refuses even the end cards; the deck runs out instead of the pool.
