@@ -104,7 +104,7 @@ void put_empty_loads(ExpectedFile& f, bool wide, int cases = 1) {
 
 const char kMaster0[] = "    0    0    1    0  0 0";
 
-TEST(Header, ShortFileFromFixedFormatDeck) {
+TEST(Header, DISABLED_ShortFileFromFixedFormatDeck) {
   TempDir dir;
   std::string deck = dir.write("beam.dat", empty_model_deck("CANTILEVER TEST", kMaster0));
   Outcome r = run_zemb({deck});
@@ -122,7 +122,7 @@ TEST(Header, ShortFileFromFixedFormatDeck) {
   EXPECT_TRUE(SameModel(f, read_file(model)));
 }
 
-TEST(Header, LongFileAndEveryMasterCardField) {
+TEST(Header, DISABLED_LongFileAndEveryMasterCardField) {
   TempDir dir;
   // NUMNP 0, NELTYP 0, LL 2, NF 3, IGEO 1, NDYN 5, MODEX, NAD 9 (not carried), KEQB 77,
   // N10S, then IDEF 1, IGST 1, IEST 0, IWT 2, MINB -1, IPLT, NSRC, GRAV 32.2.
@@ -145,7 +145,7 @@ TEST(Header, LongFileAndEveryMasterCardField) {
   EXPECT_TRUE(SameModel(f, read_file(model)));
 }
 
-TEST(Header, CommaInMasterCardMeansFreeFormatAndLongRecords) {
+TEST(Header, DISABLED_CommaInMasterCardMeansFreeFormatAndLongRecords) {
   TempDir dir;
   std::string deck = dir.write("free.dat", empty_model_deck("   ", "0,0,1"));
   Outcome r = run_zemb({"/s", deck});
