@@ -78,8 +78,6 @@ void rigid_records(Run& run, int32_t nele, int16_t n1) {
   PoolTable<int16_t> ia2 =
       pool_table<int16_t>(run, static_cast<uint64_t>(n1), ia2_room > 0 ? ia2_room : 0);
   size_t next = 0;
-  // Elements of no nodes still take one primary from ia2, so a deck of them could carry the
-  // cursor past the pool.
   auto take_node = [&]() -> int32_t {
     if (next >= ia2.size()) too_big(run);
     return ia2.get(next++);
@@ -90,6 +88,9 @@ void rigid_records(Run& run, int32_t nele, int16_t n1) {
     LONG_TY13_PROP rec{};
     rec.nn = irig.get(2 * static_cast<size_t>(i - 1));
     const int32_t nodes = irig.get(2 * static_cast<size_t>(i - 1) + 1);
+    // An element without nodes had its card read and its numbers dropped: nothing of it is
+    // in ia2.
+    if (nodes < 1) continue;
     rec.pri = take_node();
     rec.nb = i;
     for (int32_t k = 1; k < nodes; ++k) {

@@ -559,13 +559,14 @@ TEST(DopropTypes, PipeCardsAreReadPastWithTheirSecondLines) {
   }
 }
 
-// The tables as the material phase leaves them for elements of 3, 1 and 2 nodes: each link
-// from the primary node becomes a record; the one-node element still takes its node.
+// The tables as the material phase leaves them for elements of 3, 0, 1 and 2 nodes: each link
+// from the primary node becomes a record; the one-node element still takes its node, the
+// element without nodes left none in ia2.
 TEST(DopropTypes, RigidElementsWriteOneRecordPerLink) {
   Bytes pool;
-  pool.i16(2).i16(3).i16(0).i16(1).i16(1).i16(2);             // irig, 12 bytes = n1
-  pool.i16(100).i16(101).i16(-2).i16(200).i16(300).i16(301);  // ia2
-  PropGroup g{13, 3, 12, "END\n", pool, 64000};
+  pool.i16(2).i16(3).i16(-1).i16(0).i16(0).i16(1).i16(1).i16(2);  // irig, 16 bytes = n1
+  pool.i16(100).i16(101).i16(-2).i16(200).i16(300).i16(301);      // ia2
+  PropGroup g{13, 4, 16, "END\n", pool, 64000};
   std::string want_long = Bytes()
                               .i32(100)
                               .i32(101)
@@ -577,7 +578,7 @@ TEST(DopropTypes, RigidElementsWriteOneRecordPerLink) {
                               .i16(2)
                               .i32(300)
                               .i32(301)
-                              .i32(3)
+                              .i32(4)
                               .i16(1);
   std::string want_short = Bytes()
                                .u16(100)
@@ -590,7 +591,7 @@ TEST(DopropTypes, RigidElementsWriteOneRecordPerLink) {
                                .i16(2)
                                .u16(300)
                                .u16(301)
-                               .u16(3)
+                               .u16(4)
                                .i16(1);
   for (bool out_long : {true, false}) {
     PropResult r = run_doprop(g, out_long);
