@@ -60,7 +60,9 @@ GroupLayout layout_of(const int32_t* npar, bool out_long) {
     g.array_bytes = array_bytes;
   };
   switch (npar[0]) {
-    case 1: set("3-D Truss", 1, 14, 10, 2, 16 * nmat); break;
+    case 1:
+      set("3-D Truss", 1, 14, 10, 2, 16 * nmat);
+      break;
     case 2:
       g.nmat = static_cast<int16_t>(low16(npar[4]));
       set("3-D Beam", 4, 50, 44, 2,
@@ -77,12 +79,24 @@ GroupLayout layout_of(const int32_t* npar, bool out_long) {
           2, 34, 26, 4, 12 * nmat);
       per_material_areas(g, npar, 2);
       break;
-    case 5: set("3-D Brick", 2, 48, 32, 8, 20 * nmat); break;
-    case 6: set("3-D Plate/Shell", 1, 38, 28, 5, 40 * nmat); break;
-    case 7: set("3-D boundary", 0, 34, 24, 5, 0); break;
-    case 8: set("3-D 21-node brick", 1, 0, 0, 8, 0); break;
-    case 9: set("3-D Tetra", 2, 56, 36, 10, 20 * nmat); break;
-    case 10: set("3-D Stiffness matrix", 0, 0, 0, 0, 0); break;
+    case 5:
+      set("3-D Brick", 2, 48, 32, 8, 20 * nmat);
+      break;
+    case 6:
+      set("3-D Plate/Shell", 1, 38, 28, 5, 40 * nmat);
+      break;
+    case 7:
+      set("3-D boundary", 0, 34, 24, 5, 0);
+      break;
+    case 8:
+      set("3-D 21-node brick", 1, 0, 0, 8, 0);
+      break;
+    case 9:
+      set("3-D Tetra", 2, 56, 36, 10, 20 * nmat);
+      break;
+    case 10:
+      set("3-D Stiffness matrix", 0, 0, 0, 0, 0);
+      break;
     case 12:
       g.nmat = static_cast<int16_t>(low16(npar[4]));
       set("3-D Pipe", 0, 0, 0, 0, 0);
@@ -95,14 +109,22 @@ GroupLayout layout_of(const int32_t* npar, bool out_long) {
       set("3-D Gap element", 1, 16, 12, 2, 4 * nmat);
       g.n1 = low16(npar[2]);
       break;
-    case 15: set("Type 15 thin composite element", 2, 40, 28, 4, 60 * nmat); break;
-    case 16: set("Type 16 Thick sandwich composite element", 2, 40, 28, 4, 76 * nmat); break;
-    case 35: set("Thermal boundary", 0, 12, 10, 1, 0); break;
-    case 45: set("Voltage boundary", 0, 12, 10, 1, 0); break;
+    case 15:
+      set("Type 15 thin composite element", 2, 40, 28, 4, 60 * nmat);
+      break;
+    case 16:
+      set("Type 16 Thick sandwich composite element", 2, 40, 28, 4, 76 * nmat);
+      break;
+    case 35:
+      set("Thermal boundary", 0, 12, 10, 1, 0);
+      break;
+    case 45:
+      set("Voltage boundary", 0, 12, 10, 1, 0);
+      break;
     case 38:
     case 48:
-      set(npar[0] == 38 ? "3-D Thermal tetrahedron" : "3-D Electrostat tetrahedron", 4, 58, 38,
-          10, 16 * nmat + axis_bytes * npar[4] + 24 * int64_t{npar[9]});
+      set(npar[0] == 38 ? "3-D Thermal tetrahedron" : "3-D Electrostat tetrahedron", 4, 58, 38, 10,
+          16 * nmat + axis_bytes * npar[4] + 24 * int64_t{npar[9]});
       per_material_areas(g, npar, 3);
       break;
     case 39:
@@ -112,22 +134,31 @@ GroupLayout layout_of(const int32_t* npar, bool out_long) {
       per_material_areas(g, npar, 3);
       break;
     case 40:
-      set(variant_name(npar[4], {"2-D axisymmetric - thermal", "2-D planar - thermal"}), 2, 44,
-          36, 4, 16 * nmat);
+      set(variant_name(npar[4], {"2-D axisymmetric - thermal", "2-D planar - thermal"}), 2, 44, 36,
+          4, 16 * nmat);
       per_material_areas(g, npar, 3);
       break;
     case 50:
-      set(variant_name(npar[4], {"2-D axisymmetric - electrostat", "2-D planar - electrostat"}),
-          2, 44, 36, 4, 16 * nmat);
+      set(variant_name(npar[4], {"2-D axisymmetric - electrostat", "2-D planar - electrostat"}), 2,
+          44, 36, 4, 16 * nmat);
       per_material_areas(g, npar, 3);
       break;
-    default: break;
+    default:
+      break;
   }
   switch (npar[0]) {
-    case 35: case 38: case 39: case 40: case 45: case 48: case 49: case 50:
+    case 35:
+    case 38:
+    case 39:
+    case 40:
+    case 45:
+    case 48:
+    case 49:
+    case 50:
       g.thermal = true;
       break;
-    default: break;
+    default:
+      break;
   }
   return g;
 }
@@ -138,10 +169,9 @@ void read_control_card(Run& run) {
     char text[81];
     read_free_card(run, text);
     std::memset(npar, 0, sizeof run.elfr.npar);
-    free_scan(text,
-              "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld", &npar[0],
-              &npar[1], &npar[2], &npar[3], &npar[4], &npar[5], &npar[6], &npar[7], &npar[8],
-              &npar[9], &npar[10], &npar[11], &npar[12], &npar[13], &npar[14], &npar[15],
+    free_scan(text, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld",
+              &npar[0], &npar[1], &npar[2], &npar[3], &npar[4], &npar[5], &npar[6], &npar[7],
+              &npar[8], &npar[9], &npar[10], &npar[11], &npar[12], &npar[13], &npar[14], &npar[15],
               &npar[16], &npar[17]);
   } else {
     for_fscanf(run, "*18I5", npar);
@@ -183,8 +213,8 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
   if (error) fail(run);
 
   h.arrayoff = (out_long ? 32 : 16) + h.fixlen;
-  h.propoff = static_cast<int32_t>(g.array_bytes + int64_t{g.narray} * (out_long ? 8 : 4) +
-                                   h.arrayoff);
+  h.propoff =
+      static_cast<int32_t>(g.array_bytes + int64_t{g.narray} * (out_long ? 8 : 4) + h.arrayoff);
   domat(run, g.nmat, n1, n2);
   doprop(run, h.nele, n1);
   run.con.put("\n");

@@ -53,7 +53,8 @@ uint32_t pool_offset(int16_t v) {
 template <class T>
 PoolTable<T> capacity_table(Run& run, uint32_t offset, int64_t capacity) {
   const uint32_t pool = static_cast<uint32_t>(std::max(run.memsize, int32_t{0}));
-  return pool_table<T>(run, std::min(offset, pool), static_cast<uint64_t>(std::max<int64_t>(capacity, 0)));
+  return pool_table<T>(run, std::min(offset, pool),
+                       static_cast<uint64_t>(std::max<int64_t>(capacity, 0)));
 }
 
 // Appends values to amat; values that would carry it past its capacity end the run.
@@ -360,21 +361,58 @@ void thermal_cards(MatCards& m) {
 // Reads the group's cards by its type. Returns false for a type whose group has no block.
 bool read_cards(MatCards& m, uint32_t n1) {
   switch (m.run.ghdr.type) {
-    case 1: truss_cards(m); break;
-    case 2: beam_cards(m); break;
-    case 3: case 4: planar_cards(m); break;
-    case 5: case 9: solid_cards(m); break;
-    case 6: plate_cards(m); break;
-    case 7: case 35: case 45: read_factor_rows(m, 1); break;
-    case 8: return false;
-    case 10: stiffness_cards(m); break;
-    case 12: pipe_cards(m); break;
-    case 13: rigid_cards(m, n1); break;
-    case 14: gap_cards(m); break;
-    case 15: composite_cards(m, false); break;
-    case 16: composite_cards(m, true); break;
-    case 38: case 39: case 40: case 48: case 49: case 50: thermal_cards(m); break;
-    default: break;
+    case 1:
+      truss_cards(m);
+      break;
+    case 2:
+      beam_cards(m);
+      break;
+    case 3:
+    case 4:
+      planar_cards(m);
+      break;
+    case 5:
+    case 9:
+      solid_cards(m);
+      break;
+    case 6:
+      plate_cards(m);
+      break;
+    case 7:
+    case 35:
+    case 45:
+      read_factor_rows(m, 1);
+      break;
+    case 8:
+      return false;
+    case 10:
+      stiffness_cards(m);
+      break;
+    case 12:
+      pipe_cards(m);
+      break;
+    case 13:
+      rigid_cards(m, n1);
+      break;
+    case 14:
+      gap_cards(m);
+      break;
+    case 15:
+      composite_cards(m, false);
+      break;
+    case 16:
+      composite_cards(m, true);
+      break;
+    case 38:
+    case 39:
+    case 40:
+    case 48:
+    case 49:
+    case 50:
+      thermal_cards(m);
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -382,10 +420,20 @@ bool read_cards(MatCards& m, uint32_t n1) {
 // Floats kept per material at the pool start.
 int awt_per_material(int32_t type) {
   switch (type) {
-    case 3: case 4: return 2;
-    case 14: return 1;
-    case 38: case 39: case 40: case 48: case 49: case 50: return 3;
-    default: return 0;
+    case 3:
+    case 4:
+      return 2;
+    case 14:
+      return 1;
+    case 38:
+    case 39:
+    case 40:
+    case 48:
+    case 49:
+    case 50:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -579,18 +627,33 @@ void doelfac(Run& run, const float elfac[5][4]) {
   // Which factor row feeds Xgrav, Ygrav, Zgrav, Therm, Press (-1: none).
   int from[5] = {-1, -1, -1, -1, -1};
   switch (type) {
-    case 1: case 14: from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3; break;
-    case 2: from[0] = 0, from[1] = 1, from[2] = 2; break;
-    case 3: case 4:
+    case 1:
+    case 14:
+      from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3;
+      break;
+    case 2:
+      from[0] = 0, from[1] = 1, from[2] = 2;
+      break;
+    case 3:
+    case 4:
       from[0] = 2, from[1] = 3, from[2] = 4, from[3] = 0, from[4] = 1;
       e.flags = static_cast<int16_t>(card_count(run.elfr.npar[4]));
       break;
-    case 5: case 6: case 9: case 15: case 16:
+    case 5:
+    case 6:
+    case 9:
+    case 15:
+    case 16:
       from[0] = 2, from[1] = 3, from[2] = 4, from[3] = 1, from[4] = 0;
       break;
-    case 7: from[4] = 0; break;
-    case 12: from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3, from[4] = 4; break;
-    default: break;
+    case 7:
+      from[4] = 0;
+      break;
+    case 12:
+      from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3, from[4] = 4;
+      break;
+    default:
+      break;
   }
   if (!thermal_type(type)) {
     set4(e.Xgrav, row(from[0]));
@@ -605,8 +668,13 @@ void doelfac(Run& run, const float elfac[5][4]) {
   // Conv, Rad, Heat.
   int tfrom[3] = {-1, -1, -1};
   switch (type) {
-    case 35: case 45: tfrom[0] = 0; break;
-    default: tfrom[0] = 0, tfrom[1] = 1, tfrom[2] = 2; break;
+    case 35:
+    case 45:
+      tfrom[0] = 0;
+      break;
+    default:
+      tfrom[0] = 0, tfrom[1] = 1, tfrom[2] = 2;
+      break;
   }
   set4(t.Conv, row(tfrom[0]));
   set4(t.Rad, row(tfrom[1]));
@@ -633,44 +701,56 @@ void doarr(Run& run, int16_t nmat, uint16_t ntemp) {
   const auto laminate = static_cast<int16_t>(10 * ntemp + 6);
   const int16_t axis = run.out_long ? 12 : 6;
   switch (run.ghdr.type) {
-    case 1: do1arr(run, nmat, 16); break;
+    case 1:
+      do1arr(run, nmat, 16);
+      break;
     case 2:
       do1arr(run, nmat, 28);
       do1arr(run, count(2), 32);
       do1arr(run, count(3), 48);
       do1arr(run, count(5), 34);
       break;
-    case 3: case 4:
+    case 3:
+    case 4:
       do1arr(run, nmat, 12);
       do1arr(run, temps, 44);
       break;
-    case 5: case 9:
+    case 5:
+    case 9:
       do1arr(run, nmat, 20);
       do1arr(run, temps, 12);
       break;
-    case 6: do1arr(run, nmat, 40); break;
-    case 14: do1arr(run, nmat, 4); break;
+    case 6:
+      do1arr(run, nmat, 40);
+      break;
+    case 14:
+      do1arr(run, nmat, 4);
+      break;
     case 15:
     case 16:
       do1arr(run, nmat, run.ghdr.type == 15 ? 60 : 76);
       do1arr(run, count(3), laminate);
       break;
-    case 38: case 48:
+    case 38:
+    case 48:
       do1arr(run, nmat, 16);
       do1arr(run, temps, 20);
       do1arr(run, count(4), axis);
       do1arr(run, count(9), 24);
       break;
-    case 39: case 49:
+    case 39:
+    case 49:
       do1arr(run, nmat, 16);
       do1arr(run, temps, 20);
       do1arr(run, count(4), axis);
       break;
-    case 40: case 50:
+    case 40:
+    case 50:
       do1arr(run, nmat, 16);
       do1arr(run, temps, 20);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -679,22 +759,28 @@ void wmat(Run& run, int16_t nmat, const PoolTable<float>& amat, const PoolTable<
   const auto materials = static_cast<uint16_t>(nmat);
   Values v{amat};
   switch (run.ghdr.type) {
-    case 1: emit_floats<TY1_MAT>(run, v, materials); break;
+    case 1:
+      emit_floats<TY1_MAT>(run, v, materials);
+      break;
     case 2:
       emit_floats<TY2_MAT>(run, v, materials);
       emit_floats<TY2_SECT>(run, v, npar_count(run, 2));
       emit_floats<TY2_ENDFM>(run, v, npar_count(run, 3));
       emit_coded_entries(run, v, npar_count(run, 5));
       break;
-    case 3: case 4:
+    case 3:
+    case 4:
       emit_row_materials<TY3_MAT>(run, materials, intc, awt);
       emit_floats<TY3_TEMP>(run, v, total_rows(materials, intc));
       break;
-    case 5: case 9:
+    case 5:
+    case 9:
       emit_floats<TY5_MAT>(run, v, materials);
       emit_face_loads(run, v, npar_count(run, 3));
       break;
-    case 6: emit_floats<TY6_MAT>(run, v, materials); break;
+    case 6:
+      emit_floats<TY6_MAT>(run, v, materials);
+      break;
     case 14:
       for (uint32_t i = 0; i < materials; ++i) {
         const TY14_MAT rec{awt.get(i)};
@@ -709,22 +795,26 @@ void wmat(Run& run, int16_t nmat, const PoolTable<float>& amat, const PoolTable<
         emit_floats<TY16_MAT>(run, v, materials);
       emit_laminates(run, v, npar_count(run, 3), maxlam);
       break;
-    case 38: case 48:
+    case 38:
+    case 48:
       emit_row_materials<TY38_MAT>(run, materials, intc, awt);
       emit_floats<TY38_TEMP>(run, v, total_rows(materials, intc));
       emit_axes(run, v, npar_count(run, 4));
       emit_columns(run, v, npar_count(run, 9));
       break;
-    case 39: case 49:
+    case 39:
+    case 49:
       emit_row_materials<TY38_MAT>(run, materials, intc, awt);
       emit_floats<TY38_TEMP>(run, v, total_rows(materials, intc));
       emit_axes(run, v, npar_count(run, 4));
       break;
-    case 40: case 50:
+    case 40:
+    case 50:
       emit_row_materials<TY38_MAT>(run, materials, intc, awt);
       emit_floats<TY40_TEMP>(run, v, total_rows(materials, intc));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
