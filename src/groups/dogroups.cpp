@@ -164,11 +164,11 @@ GroupLayout layout_of(const int32_t* npar, bool out_long) {
 }
 
 void read_control_card(Run& run) {
-  int32_t* npar = run.elfr.npar;
+  // Read into an aligned array: the records' fields are packed.
+  int32_t npar[18] = {};
   if (run.in_long) {
     char text[81];
     read_free_card(run, text);
-    std::memset(npar, 0, sizeof run.elfr.npar);
     free_scan(text, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld",
               &npar[0], &npar[1], &npar[2], &npar[3], &npar[4], &npar[5], &npar[6], &npar[7],
               &npar[8], &npar[9], &npar[10], &npar[11], &npar[12], &npar[13], &npar[14], &npar[15],
@@ -176,13 +176,15 @@ void read_control_card(Run& run) {
   } else {
     for_fscanf(run, "*18I5", npar);
   }
-  std::memcpy(run.telf.npar, npar, sizeof run.telf.npar);
+  std::memcpy(run.elfr.npar, npar, sizeof npar);
+  std::memcpy(run.telf.npar, npar, sizeof npar);
 }
 
 // Reads one group's control card, fills ghdr and hands the group on.
 void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
   read_control_card(run);
-  const int32_t* npar = run.elfr.npar;
+  int32_t npar[18];  // aligned copy of the packed field
+  std::memcpy(npar, run.elfr.npar, sizeof npar);
   LONG_FGROUP_HDR& h = run.ghdr;
   const bool out_long = run.out_long != 0;
   h.type = npar[0];

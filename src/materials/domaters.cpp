@@ -516,7 +516,9 @@ void emit_coded_entries(Run& run, Values& v, uint32_t count) {
   for (uint32_t k = 0; k < count; ++k) {
     TY2_STIL rec;
     rec.NCL = static_cast<int16_t>(truncated16(v.take()));
-    for (float& x : rec.STIL) x = v.take();
+    float stil[8];  // the record's floats sit at odd offsets
+    for (float& x : stil) x = v.take();
+    std::memcpy(rec.STIL, stil, sizeof stil);
     emit(run, &rec, sizeof rec);
   }
 }
@@ -577,8 +579,9 @@ void emit_columns(Run& run, Values& v, uint32_t count) {
   }
 }
 
-void set4(float (&to)[4], const float (&from)[4]) {
-  std::memcpy(to, from, sizeof to);
+// The factor records are packed and may sit anywhere: copied as bytes.
+void set4(void* to, const float* from) {
+  std::memcpy(to, from, 4 * sizeof(float));
 }
 
 }  // namespace
@@ -623,7 +626,7 @@ void doelfac(Run& run, const float elfac[5][4]) {
   e.flags = 0;
   t.flags = 0;
   const float zero[4] = {};
-  auto row = [&](int r) -> const float(&)[4] { return r < 0 ? zero : elfac[r]; };
+  auto row = [&](int r) -> const float* { return r < 0 ? zero : elfac[r]; };
   // Which factor row feeds Xgrav, Ygrav, Zgrav, Therm, Press (-1: none).
   int from[5] = {-1, -1, -1, -1, -1};
   switch (type) {
@@ -695,7 +698,8 @@ void do1arr(Run& run, int16_t nitems, int16_t nbytes) {
 }
 
 void doarr(Run& run, int16_t nmat, uint16_t ntemp) {
-  const int32_t* npar = run.elfr.npar;
+  int32_t npar[18];  // aligned copy of the packed field
+  std::memcpy(npar, run.elfr.npar, sizeof npar);
   auto count = [&](int k) { return static_cast<int16_t>(card_count(npar[k])); };
   const auto temps = static_cast<int16_t>(ntemp);
   const auto laminate = static_cast<int16_t>(10 * ntemp + 6);
