@@ -6,7 +6,9 @@
 
 namespace zemb {
 
-void doprop(Run& run, int32_t nele, int16_t n1) {
+void doprop(Run& run, int32_t nele, int16_t n1_arg) {
+  // Pool offsets are 16-bit unsigned: a large rigid group's node table starts above 32767.
+  const auto n1 = static_cast<uint16_t>(n1_arg);
   if (nele > 10) run.con.printf("   %ld elements remaining\r", static_cast<long>(nele));
   switch (run.ghdr.type) {
     case 1:

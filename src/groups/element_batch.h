@@ -47,8 +47,8 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
 // table is n1 bytes long, so the group has n1 / (4 * per) material cards.
 class MaterialValues {
  public:
-  MaterialValues(Run& run, int16_t n1, int per) : per_(per) {
-    const int64_t floats = n1 > 0 ? n1 / 4 : 0;
+  MaterialValues(Run& run, uint16_t n1, int per) : per_(per) {
+    const int64_t floats = n1 / 4;
     nmat_ = floats / per;
     table_ = pool_table<float>(run, 0, static_cast<uint64_t>(floats));
   }

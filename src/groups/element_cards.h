@@ -11,11 +11,11 @@ struct Run;
 void truss_cards(Run& run, int32_t nele);
 void beam_cards(Run& run, int32_t nele);
 void pipe_cards(Run& run, int32_t nele);
-void rigid_records(Run& run, int32_t nele, int16_t n1);
-void gap_cards(Run& run, int32_t nele, int16_t n1);
+void rigid_records(Run& run, int32_t nele, uint16_t n1);
+void gap_cards(Run& run, int32_t nele, uint16_t n1);
 
 // Planar, shell, solid and boundary elements.
-void membrane_cards(Run& run, int32_t nele, int16_t n1);  // membranes and 2-D solids
+void membrane_cards(Run& run, int32_t nele, uint16_t n1);  // membranes and 2-D solids
 void brick_cards(Run& run, int32_t nele);
 void tetra_cards(Run& run, int32_t nele);
 void plate_cards(Run& run, int32_t nele);

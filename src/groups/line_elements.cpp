@@ -70,10 +70,9 @@ void pipe_cards(Run& run, int32_t nele) {
 // Rigid elements were read by the material phase into two tables: irig at the pool start (link
 // count, node count per element) and ia2 at n1 (each element's nodes, primary first). Each link
 // from the primary node to a secondary node becomes one record.
-void rigid_records(Run& run, int32_t nele, int16_t n1) {
+void rigid_records(Run& run, int32_t nele, uint16_t n1) {
   if (nele <= 0) return;
   PoolTable<int16_t> irig = pool_table<int16_t>(run, 0, 2 * static_cast<uint64_t>(nele));
-  if (n1 < 0) too_big(run);
   const int64_t ia2_room = (static_cast<int64_t>(run.memsize) - n1) / 2;
   PoolTable<int16_t> ia2 =
       pool_table<int16_t>(run, static_cast<uint64_t>(n1), ia2_room > 0 ? ia2_room : 0);
@@ -100,7 +99,7 @@ void rigid_records(Run& run, int32_t nele, int16_t n1) {
   }
 }
 
-void gap_cards(Run& run, int32_t nele, int16_t n1) {
+void gap_cards(Run& run, int32_t nele, uint16_t n1) {
   const MaterialValues stiffness(run, n1, 1);
   read_in_batches(run, nele, n1, ty14prop_long2short, [&](LONG_TY14_PROP& p) {
     skip_float(run);

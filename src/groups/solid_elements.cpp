@@ -8,7 +8,7 @@ namespace zemb {
 
 // Membranes and two-dimensional solids: the material phase left two floats per material at the
 // pool start (n1 bytes), the second of which is the material angle each element carries.
-void membrane_cards(Run& run, int32_t nele, int16_t n1) {
+void membrane_cards(Run& run, int32_t nele, uint16_t n1) {
   const MaterialValues materials(run, n1, 2);
   read_in_batches(run, nele, n1, ty3prop_long2short, [&](LONG_TY3_PROP& p) {
     skip_float(run);
