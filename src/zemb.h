@@ -104,7 +104,8 @@ struct Run {
   int32_t for_ptr = -1;  // scan position in for_line; -1 before the first line
   char card[256]{};      // the last card read by for_fscanf
   int32_t card_len = 0;
-  int32_t card_col = -1;  // column of the field being read, for context lines
+  int32_t card_col = -1;        // column of the field being read, for context lines
+  bool last_card_free = false;  // the last card came through for_newline, not for_fscanf
 };
 
 // ---- driver ---------------------------------------------------------------------------------
