@@ -19,8 +19,8 @@ enum CoordinateSystem : int32_t { kCylindrical = 1, kSpherical = 2 };
 // How the nodes are fitted into the pool.
 struct NodeScheme {
   bool separate_special_pass = false;
-  uint64_t node_offset = 0;    // byte offset of the node buffer in the pool
-  int64_t node_capacity = 0;   // node records the buffer holds
+  uint64_t node_offset = 0;      // byte offset of the node buffer in the pool
+  int64_t node_capacity = 0;     // node records the buffer holds
   int64_t special_capacity = 0;  // special-node records held before a batch goes out
   int64_t cards_per_pass = 0;
   int64_t passes = 1;
@@ -130,9 +130,8 @@ void donodes(Run& run) {
   back_to_first_card(run, fpos);
   run.mhdr.idmax = 3;
 
-  PoolTable<FNODE> nodes = pool_table<FNODE>(run, scheme.node_offset,
-                                             static_cast<uint64_t>(std::max<int64_t>(
-                                                 scheme.node_capacity, 0)));
+  PoolTable<FNODE> nodes = pool_table<FNODE>(
+      run, scheme.node_offset, static_cast<uint64_t>(std::max<int64_t>(scheme.node_capacity, 0)));
   // Only the single pass gathers special nodes here; the separate pass has written them all.
   std::optional<SpecialNodeBuffer> specials;
   if (!scheme.separate_special_pass) specials.emplace(run, scheme.special_capacity);
@@ -153,7 +152,8 @@ void donodes(Run& run) {
   }
   run.con.put("                                       \r");
 
-  const int64_t special_size = run.out_long ? sizeof(LONG_SPECIAL_NODE) : sizeof(SHORT_SPECIAL_NODE);
+  const int64_t special_size =
+      run.out_long ? sizeof(LONG_SPECIAL_NODE) : sizeof(SHORT_SPECIAL_NODE);
   const uint32_t section = wrap(run.mhdr.nnodes) * uint32_t{kNodeSize} +
                            wrap(run.mhdr.nsnodes) * static_cast<uint32_t>(special_size);
   run.mhdr.lchoff = static_cast<int32_t>(wrap(run.mhdr.lchoff) + section);

@@ -10,7 +10,7 @@ namespace zemb {
 
 // Record sizes as the pool arithmetic sees them.
 constexpr int64_t kSpecialNodeSize = sizeof(LONG_SPECIAL_NODE);  // 28
-constexpr int64_t kNodeSize = sizeof(FNODE);                      // 18
+constexpr int64_t kNodeSize = sizeof(FNODE);                     // 18
 
 // The first seven fields of a nodal card: the node number and its six boundary codes.
 struct NodeCodes {

@@ -68,36 +68,57 @@ struct ReaderCase {
 std::vector<ReaderCase> reader_cases() {
   return {
       {"comma separated", "12,13\n", "LL", {12, 13}, ""},
-      {"record continues once warned", "12\n13\n14\n", "LLL", {12, 13, 14},
-       end_of_line_warning(1)},
+      {"record continues once warned", "12\n13\n14\n", "LLL", {12, 13, 14}, end_of_line_warning(1)},
       {"letters and equals skipped", "N=12\n", "L", {12}, ""},
-      {"tab and high bytes end a token", "7\t8\xe9" "9\n", "LLL", {7, 8, 9}, ""},
-      {"NUL byte ends the line", std::string("1\0 2\n3\n", 7), "LL", {1, 3},
+      {"tab and high bytes end a token",
+       "7\t8\xe9"
+       "9\n",
+       "LLL",
+       {7, 8, 9},
+       ""},
+      {"NUL byte ends the line",
+       std::string("1\0 2\n3\n", 7),
+       "LL",
+       {1, 3},
        end_of_line_warning(1)},
       {"explicit plus", "+7\n", "L", {7}, ""},
       {"kept modulo 2^32", "4294967301 -4294967297\n", "LL", {5, -1}, ""},
       {"lone minus reads zero", "- 7\n", "LL", {0, 7}, ""},
       {"blank lines are passed over", "1\n\n  ,\n2\n", "LL", {1, 2}, end_of_line_warning(1)},
       {"decimal point in an integer", "12.5\n", "L", {}, input_error(1, "Non-long value", 5), 1},
-      {"second sign in an integer", "1\n2-3\n", "LL", {1},
-       end_of_line_warning(1) + input_error(2, "Non-long value", 6), 1},
+      {"second sign in an integer",
+       "1\n2-3\n",
+       "LL",
+       {1},
+       end_of_line_warning(1) + input_error(2, "Non-long value", 6),
+       1},
       {"letter after an integer", "12a\n", "L", {}, input_error(1, "Non-long value", 4), 1},
       {"reals touching at a sign", "1.5-2.3\n", "FF", {1.5f, -2.3f}, run_together_warning(1)},
       {"sign without exponent letter", "1.5-3\n", "FF", {1.5f, -3.0f}, run_together_warning(1)},
       {"run-together warned once", "1-2-3\n", "FFF", {1, -2, -3}, run_together_warning(1)},
-      {"both warnings once each", "1.5-2\n3\n4-5\n6\n7\n", "FFFFFFF", {1.5f, -2, 3, 4, -5, 6, 7},
+      {"both warnings once each",
+       "1.5-2\n3\n4-5\n6\n7\n",
+       "FFFFFFF",
+       {1.5f, -2, 3, 4, -5, 6, 7},
        run_together_warning(1) + end_of_line_warning(1)},
-      {"exponent letters", "1.5E-3 1.5d-3 2.5D3 1e2\n", "FFFF", {0.0015f, 0.0015f, 2500, 100},
-       ""},
+      {"exponent letters", "1.5E-3 1.5d-3 2.5D3 1e2\n", "FFFF", {0.0015f, 0.0015f, 2500, 100}, ""},
       {"sign after exponent letter belongs to it", "1.5E3-2 7\n", "FF", {1500, 7}, ""},
       {"second point consumed silently", "1.2.3 4\n", "FF", {1.2f, 4}, ""},
       {"leading point and skipped letter", ".5 E5\n", "FF", {0.5f, 5}, ""},
       {"rounded to single precision", "0.1 16777217\n", "FF", {0.1f, 16777216.0f}, ""},
       {"letter in a real", "1.5x\n", "F", {}, input_error(1, "Non-float value", 5), 1},
-      {"end of file inside a record", "1\n", "LL", {1},
-       end_of_line_warning(1) + input_error(1, "Premature End Of File", 2), 1},
-      {"last line without line feed", "1\n2", "LL", {1},
-       end_of_line_warning(1) + input_error(1, "Premature End Of File", 3), 1},
+      {"end of file inside a record",
+       "1\n",
+       "LL",
+       {1},
+       end_of_line_warning(1) + input_error(1, "Premature End Of File", 2),
+       1},
+      {"last line without line feed",
+       "1\n2",
+       "LL",
+       {1},
+       end_of_line_warning(1) + input_error(1, "Premature End Of File", 3),
+       1},
   };
 }
 
@@ -114,14 +135,14 @@ TEST_P(FreeFieldReaders, ReadValuesAndReportFaults) {
   int status = -1;
   try {
     for_newline(deck.run());
-    for (char r : c.reads) got.push_back(r == 'L' ? for_getlong(deck.run()) : for_getfloat(deck.run()));
+    for (char r : c.reads)
+      got.push_back(r == 'L' ? for_getlong(deck.run()) : for_getfloat(deck.run()));
   } catch (const RunEnd& end) {
     status = end.status;
   }
   EXPECT_EQ(status, c.status);
   ASSERT_EQ(got.size(), c.values.size());
-  for (size_t k = 0; k < got.size(); ++k)
-    EXPECT_EQ(got[k], c.values[k]) << "value #" << k + 1;
+  for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], c.values[k]) << "value #" << k + 1;
   EXPECT_EQ(deck.console(), c.console);
 }
 
