@@ -104,6 +104,7 @@ std::vector<ReaderCase> reader_cases() {
       {"exponent letters", "1.5E-3 1.5d-3 2.5D3 1e2\n", "FFFF", {0.0015f, 0.0015f, 2500, 100}, ""},
       {"sign after exponent letter belongs to it", "1.5E3-2 7\n", "FF", {1500, 7}, ""},
       {"second point consumed silently", "1.2.3 4\n", "FF", {1.2f, 4}, ""},
+      {"signed point forms", "+.5 -5. -.25e1\n", "FFF", {0.5f, -5, -2.5f}, ""},
       {"leading point and skipped letter", ".5 E5\n", "FF", {0.5f, 5}, ""},
       {"rounded to single precision", "0.1 16777217\n", "FF", {0.1f, 16777216.0f}, ""},
       {"letter in a real", "1.5x\n", "F", {}, input_error(1, "Non-float value", 5), 1},
