@@ -35,13 +35,15 @@ std::string card(const TestNode& n, const std::string& tail = "") {
 
 const char kTitle[] = "NODE TEST";
 
-// Title, a fixed-format master card (NUMNP, no groups, one load case), the cards as given.
-std::string deck_text(int32_t numnp, const std::vector<std::string>& cards) {
+// Title, a fixed-format master card (NUMNP, no groups, one load case), the cards as given,
+// and a load section without loads: the end card, the factor card and the reference point.
+std::string deck_text(int32_t numnp, const std::vector<std::string>& cards,
+                      bool with_loads = true) {
   char master[32];
   std::snprintf(master, sizeof master, "%5d%5d%5d", numnp, 0, 1);
   std::string deck = std::string(kTitle) + "\n" + master + "\n";
   for (const std::string& c : cards) deck += c + "\n";
-  return deck;
+  return with_loads ? deck + "    0\n\n\n" : deck;
 }
 
 // A deck of the nodes with IIT (and IIP 0) on the first card.
@@ -151,6 +153,21 @@ void put_node(ExpectedFile& f, int index, float x, float y, float z, uint8_t bc,
   f.f32("x", x).f32("y", y).f32("z", z).u8("bc", bc).u8("flags", 0).f32("temp", temp);
 }
 
+// The load section of deck_text(): one empty load case and the closing record.
+void put_loads(ExpectedFile& f, bool wide) {
+  f.record("load case 1");
+  if (wide)
+    f.i32("offset", 0).i32("number", 0);
+  else
+    f.u16("offset", 0).u16("number", 0);
+  f.zeros("elm", 16);
+  if (wide)
+    f.i32("flags", 0);
+  else
+    f.i16("flags", 0);
+  f.record("closing record").i32("len", 0).i32("id", 0);
+}
+
 // The model file of a Cartesian deck, worked out from the nodes alone.
 ExpectedFile expected_model(const std::vector<TestNode>& nodes, bool wide,
                             const std::string& actual) {
@@ -167,6 +184,7 @@ ExpectedFile expected_model(const std::vector<TestNode>& nodes, bool wide,
     for (int k = special_records(n); k > 0; --k) put_special(f, wide, ++index, n);
   index = 0;
   for (const TestNode& n : nodes) put_node(f, ++index, n.x, n.y, n.z, bc_of(n), n.temp);
+  put_loads(f, wide);
   return f;
 }
 
@@ -185,8 +203,9 @@ std::string nodal_console(int numnp) {
 struct NodeRun {
   Outcome outcome;
   std::string model;
-  std::string nodal_output;  // the console between the opening of the model file and its end
-  long pool = 0;             // the pool size the run reported
+  // The console from the opening of the model file to the line that erases the countdown.
+  std::string nodal_output;
+  long pool = 0;  // the pool size the run reported
 };
 
 // A pool allocator that fails above limit bytes, so that the pool comes from the search.
@@ -210,10 +229,11 @@ NodeRun run_deck(const std::string& deck, bool wide, const RunOptions& options =
   const std::string& out = r.outcome.out;
   const std::string opened = "** Opening output file [" + dir.file("nodes.lst") + "] ...\n";
   size_t from = out.find(opened);
-  size_t to = out.find("\n** Output file name");
+  const std::string clearing = std::string(39, ' ') + "\r";
   if (from != std::string::npos) {
     from += opened.size();
-    r.nodal_output = out.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    size_t to = out.find(clearing, from);
+    r.nodal_output = out.substr(from, to == std::string::npos ? to : to + clearing.size() - from);
   }
   std::sscanf(out.c_str() + std::min(out.size(), out.find("Allocated = ")), "Allocated = %ld",
               &r.pool);
@@ -387,6 +407,7 @@ TEST_P(BoundaryCodes, SetBitsDegreesOfFreedomAndSpecialNodes) {
     for (int k = special_records(n); k > 0; --k) put_special(f, true, ++index, n);
   for (size_t k = 0; k < nodes.size(); ++k)
     put_node(f, static_cast<int>(k + 1), nodes[k].x, 0, 0, c.bc[k], 0);
+  put_loads(f, true);
   EXPECT_TRUE(SameModel(f, r.model));
 }
 
@@ -438,6 +459,7 @@ TEST(SpecialNodes, NarrowedToSixteenBitsInShortFiles) {
             .u16("rz", 1);
     }
     put_node(f, 1, 0, 0, 0, 32 | 16 | 1, 0);
+    put_loads(f, wide);
     EXPECT_TRUE(SameModel(f, r.model)) << (wide ? "long" : "short");
   }
 }
@@ -448,10 +470,11 @@ struct Point {
   float x, y, z;
 };
 
-// The node records' coordinates of a run.
+// The node records' coordinates of a short-record run without special nodes.
 std::vector<Point> coordinates(const NodeRun& r, size_t nodes) {
   std::vector<Point> p(nodes);
-  const size_t first = r.model.size() - nodes * 18;
+  const size_t first = 64 + sizeof kTitle;
+  if (r.model.size() < first + nodes * 18) return p;
   for (size_t k = 0; k < nodes; ++k) std::memcpy(&p[k], r.model.data() + first + k * 18, 12);
   return p;
 }
@@ -487,7 +510,8 @@ TEST_P(CoordinateSystems, ConvertEveryNode) {
   }
   NodeRun r = run_deck(deck_of(nodes, c.iit), false);
   ASSERT_EQ(r.outcome.status, 0) << r.outcome.out;
-  ASSERT_EQ(r.model.size(), 64 + sizeof kTitle + 18 * nodes.size());
+  // Header, title, node records, one short load case record and the closing record.
+  ASSERT_EQ(r.model.size(), 64 + sizeof kTitle + 18 * nodes.size() + 22 + 8);
   std::vector<Point> got = coordinates(r, nodes.size());
   for (size_t k = 0; k < got.size(); ++k)
     expect_near(got[k], c.cartesian[k], std::string(c.name) + " node " + std::to_string(k + 1));
@@ -574,12 +598,13 @@ TEST(NodeCounts, NoNodesStillReadsTheFirstCardForTheCoordinateSystem) {
     EXPECT_EQ(r.nodal_output, nodal_console(0));
     ExpectedFile f;
     put_header(f, wide, 0, Section{}, r.model);
+    put_loads(f, wide);
     EXPECT_TRUE(SameModel(f, r.model));
   }
 }
 
 TEST(NodeCounts, NoNodesAndNothingAfterTheMasterCardEndsTheRun) {
-  NodeRun r = run_deck(deck_text(0, {}), false);
+  NodeRun r = run_deck(deck_text(0, {}, false), false);
   EXPECT_EQ(r.outcome.status, 1);
   EXPECT_NE(r.outcome.out.find(" ### Input error at line #2: Premature End Of File\n"),
             std::string::npos)
