@@ -1,9 +1,9 @@
 // The nodal phase: one node record per nodal card, preceded by the special-node records.
 //
 // The pool either holds the special-node records and the node records of all nodes at once
-// (one pass over the cards), or it does not: then a separate pass writes the special-node
-// records first, and the node records are read and written in passes of as many cards as the
-// whole pool holds, each pass re-reading the deck from the first nodal card.
+// (one pass over the cards), or it does not: then a separate pass over all cards writes the
+// special-node records first, the deck goes back to the first nodal card, and the node records
+// are read and written in consecutive passes of as many cards as the whole pool holds.
 #include <algorithm>
 #include <optional>
 
