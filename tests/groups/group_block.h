@@ -32,7 +32,7 @@ inline std::string control(std::initializer_list<long> npar) {
   for (long v : npar) s += I(v);
   return s;
 }
-inline std::string lines(std::initializer_list<std::string> cards) {
+inline std::string lines(const std::vector<std::string>& cards) {
   std::string s;
   for (const std::string& c : cards) s += c + "\n";
   return s;

@@ -18,6 +18,28 @@ std::string summary(long type, const char* name, long nele) {
 }
 
 const char kBanner[] = "** Element data input ...\n\n";
+// The element card reader clears its progress line at the end of every group.
+const std::string kCleared = std::string(39, ' ') + "\r";
+
+// n boundary element cards (node 1, everything else 0) and their records.
+std::vector<std::string> boundary_cards(int n) {
+  return std::vector<std::string>(static_cast<size_t>(n), "1 0 0 0 0 0 0 0 0 0 0");
+}
+void boundary_records(ExpectedFile& f, int n, bool wide) {
+  for (int k = 0; k < n; ++k) {
+    f.record("boundary element " + std::to_string(k + 1));
+    if (wide)
+      f.i32("np", 1).i32("i", 0).i32("j", 0).i32("k", 0).i32("l", 0);
+    else
+      f.u16("np", 1).u16("i", 0).u16("j", 0).u16("k", 0).u16("l", 0);
+    f.i8("Tcode", 0).i8("Rcode", 0).f32("SD", 0).f32("SR", 0).f32("Trace", 0);
+  }
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 // How many factor cards a group of the type has (none for types 8, 10 and 13).
 int factor_cards(long type) {
@@ -95,7 +117,7 @@ TEST(GroupNames, EveryTypeAndVariantPrintsItsName) {
     SCOPED_TRACE(c.name);
     GroupRun r = run_groups(empty_group(c.type, c.variant));
     EXPECT_EQ(r.status, -1);
-    EXPECT_EQ(r.out, kBanner + summary(c.type, c.name, 0) + "\n");
+    EXPECT_EQ(r.out, kBanner + summary(c.type, c.name, 0) + kCleared + "\n");
   }
 }
 
@@ -132,37 +154,47 @@ TEST(GroupFaults, EndTheRunBeforeAnythingOfTheGroupIsWritten) {
 }
 
 TEST(GroupFaults, ElementCountsThatFitTheShortFile) {
-  GroupRun r = run_groups(lines({control({7, 65535})}) + blank_lines(1), {.wide = false});
+  // 21-node bricks read no cards, so the count alone is what is checked.
+  GroupRun r = run_groups(lines({control({8, 65535})}), {.wide = false});
   EXPECT_EQ(r.status, -1);
-  EXPECT_EQ(r.out, kBanner + summary(7, "3-D boundary", 65535) + "\n");
+  EXPECT_EQ(r.out, kBanner + summary(8, "3-D 21-node brick", 65535) +
+                       "   65535 elements remaining\r" + kCleared + "\n");
   // A long file takes any count.
-  r = run_groups(lines({control({7, 70000})}) + blank_lines(1), {.wide = true});
+  r = run_groups(lines({control({8, 70000})}), {.wide = true});
   EXPECT_EQ(r.status, -1);
 }
 
 TEST(ControlCard, FreeFormatTakesCommasAndBlanks) {
   // A boundary group reads one factor card and nothing else, so the card's entries show in
   // its factor record unchanged.
-  GroupRun r = run_groups(lines({"7,24,2", F10({"1.5"})}), {.free_format = true});
+  GroupRun r =
+      run_groups(lines(std::vector<std::string>{"7,24,2", F10({"1.5"})} + boundary_cards(24)),
+                 {.free_format = true});
   ASSERT_EQ(r.status, -1);
   ExpectedFile f;
   Block b{f, true};
   b.header(7, 24, 0, {34, 24}, 5, false, {186, 134});
   b.elf({{{}, {}, {}, {}, {1.5f, 0, 0, 0}}}, 0, {7, 24, 2});
+  boundary_records(f, 24, true);
   EXPECT_TRUE(SameModel(f, r.model));
 
-  r = run_groups(lines({" 7 , 3,, 1 -4 x 9", F10({"1.5"})}), {.free_format = true});
+  r = run_groups(
+      lines(std::vector<std::string>{" 7 , 3,, 1 -4 x 9", F10({"1.5"})} + boundary_cards(3)),
+      {.free_format = true});
   ASSERT_EQ(r.status, -1);
   ExpectedFile g;
   Block c{g, true};
   c.header(7, 3, 0, {34, 24}, 5, false, {186, 134});
   c.elf({{{}, {}, {}, {}, {1.5f, 0, 0, 0}}}, 0, {7, 3, 1, -4});
+  boundary_records(g, 3, true);
   EXPECT_TRUE(SameModel(g, r.model));
 }
 
 TEST(ControlCard, FixedFormatReadsEighteenFiveColumnFields) {
   std::string card = control({7, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 99999});
-  GroupRun r = run_groups(lines({card, F10({"", "", "", "2"})}), {.wide = false});
+  GroupRun r =
+      run_groups(lines(std::vector<std::string>{card, F10({"", "", "", "2"})} + boundary_cards(2)),
+                 {.wide = false});
   ASSERT_EQ(r.status, -1);
   ExpectedFile f;
   Block b{f, false};
@@ -170,6 +202,7 @@ TEST(ControlCard, FixedFormatReadsEighteenFiveColumnFields) {
   std::vector<int32_t> npar(18, 0);
   npar[0] = 7, npar[1] = 2, npar[17] = 99999;  // the short record keeps the low 16 bits
   b.elf({{{}, {}, {}, {}, {0, 0, 0, 2}}}, 0, npar);
+  boundary_records(f, 2, false);
   EXPECT_TRUE(SameModel(f, r.model));
   EXPECT_EQ(r.mhdr.lchoff, 16 + 118);
 }

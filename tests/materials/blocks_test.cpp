@@ -2,6 +2,7 @@
 // the element property records, worked out field by field from the cards.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "groups/group_block.h"
@@ -15,6 +16,7 @@ struct BlockCase {
   std::function<void(Block&)> expect;
   int32_t ngroups = 1;
   std::string printed = "";  // messages of the material cards, if any
+  int32_t rigid_links = 0;   // rigid link records (14 or 8 bytes) among the expected bytes
 };
 
 const std::string kNoPrefix = "     ";
@@ -227,9 +229,19 @@ std::vector<BlockCase> cases() {
                [](Block& b) {
                  b.header(13, 16, 0, {14, 8}, 2, false, {186, 134});
                  b.elf({}, 0, {13, 3});
+                 // The element card reader's records, one per link: (pri, sec, nb, nn).
+                 std::vector<std::array<int32_t, 4>> links = {{11, 12, 1, 2}, {11, 13, 1, 2}};
+                 for (int32_t sec = 102; sec <= 115; ++sec) links.push_back({101, sec, 2, 14});
+                 for (const auto& l : links) {
+                   b.f.record("rigid link");
+                   b.count("pri", l[0], true);
+                   b.count("sec", l[1], true);
+                   b.count("nb", l[2], true);
+                   b.f.i16("nn", static_cast<int16_t>(l[3]));
+                 }
                  boundary_block(b);
                },
-               2});
+               2, "", 16});
 
   c.push_back(
       {"gap: stiffnesses kept per material",
@@ -355,11 +367,16 @@ TEST(GroupBlocks, EveryElementTypeInBothWidths) {
       Block b{f, wide};
       c.expect(b);
       EXPECT_TRUE(SameModel(f, r.model));
-      // Nothing but the blocks was written, and no element property record.
-      EXPECT_EQ(r.mhdr.lchoff, static_cast<int32_t>(r.model.size()));
-      // Each group prints its two summary lines and a line end; the cards print only warnings.
+      // Everything but the element property records is counted.
+      const int32_t property_bytes = c.rigid_links * (wide ? 14 : 8);
+      EXPECT_EQ(r.mhdr.lchoff, static_cast<int32_t>(r.model.size()) - property_bytes);
+      // Each group prints its two summary lines, the cards only warnings, then the element
+      // card reader its countdown (only the rigid elements count down to a multiple of 10 here)
+      // and the line that clears it, and the group ends with a line end.
       const std::string out = r.out.substr(r.out.find('\n', r.out.find("Number of elements")) + 1);
-      EXPECT_EQ(out.substr(0, c.printed.size() + 1), c.printed + "\n") << r.out;
+      const std::string countdown = std::string(c.what).rfind("rigid", 0) == 0 ? "   0 \r" : "";
+      const std::string cleared = countdown + std::string(39, ' ') + "\r\n";
+      EXPECT_EQ(out.substr(0, c.printed.size() + cleared.size()), c.printed + cleared) << r.out;
     }
   }
 }
