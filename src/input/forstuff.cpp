@@ -265,34 +265,33 @@ void find_number(Run& run, StartsNumber starts) {
 
 }  // namespace
 
+// The line ends in a NUL at for_len, which the scans below use as their stop.
+
 int32_t for_getlong(Run& run) {
   find_number(run, [](char c) { return c == '-' || c == '+' || is_digit(c); });
   const char* line = run.for_line;
-  const int32_t len = run.for_len;
-  int32_t p = run.for_ptr;
-  bool neg = line[p] == '-';
+  const char* p = line + run.for_ptr;
+  const bool neg = *p == '-';
+  const char* q = (*p == '-' || *p == '+') ? p + 1 : p;
   uint32_t v = 0;
-  int32_t q = (line[p] == '-' || line[p] == '+') ? p + 1 : p;
-  for (; q < len && is_digit(line[q]); ++q) v = v * 10u + static_cast<uint32_t>(line[q] - '0');
-  for (++p; p < len && !ends_token(line[p]); ++p) {
-    if (!is_digit(line[p])) {
-      run.for_ptr = p;
-      for_err(run, 3);
-    }
-  }
-  run.for_ptr = p;
+  for (; is_digit(*q); ++q) v = v * 10u + static_cast<uint32_t>(*q - '0');
+  // After its first character the token may hold digits only.
+  run.for_ptr = static_cast<int32_t>(q - line);
+  if (!ends_token(*q)) for_err(run, 3);
   return static_cast<int32_t>(neg ? 0u - v : v);
 }
 
 double for_getfloat(Run& run) {
   find_number(run, [](char c) { return c == '-' || c == '+' || c == '.' || is_digit(c); });
   const char* line = run.for_line;
-  const int32_t len = run.for_len;
-  int32_t p = run.for_ptr;
-  auto value = static_cast<float>(scan_real(line + p, true));
-  bool exponent = false;
-  for (++p; p < len && !ends_token(line[p]); ++p) {
-    char c = line[p];
+  const char* start = line + run.for_ptr;
+  const char* p;
+  bool exponent;
+  auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
+  // What the conversion took is a valid token; check the rest of it, character by character.
+  if (p == start) ++p;
+  for (; !ends_token(*p); ++p) {
+    char c = *p;
     if (is_digit(c) || c == '.') continue;
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       exponent = true;
@@ -306,10 +305,10 @@ double for_getfloat(Run& run) {
       for_war(run, 2);
       break;
     }
-    run.for_ptr = p;
+    run.for_ptr = static_cast<int32_t>(p - line);
     for_err(run, 4);
   }
-  run.for_ptr = p;
+  run.for_ptr = static_cast<int32_t>(p - line);
   return value;
 }
 

@@ -16,7 +16,9 @@ bool is_digit(char c) {
 
 // Copies the number at s into out in the form from_chars takes (no leading '+', exponent
 // letter 'e'); returns its length in out (0 when there is none) and where it ends in s.
-size_t normalise(const char* s, bool d_exponent, char* out, size_t cap, const char** stop) {
+size_t normalise(const char* s, bool d_exponent, char* out, size_t cap, const char** stop,
+                 bool* exponent_open) {
+  *exponent_open = false;
   const char* p = s;
   size_t n = 0;
   auto put = [&](char c) {
@@ -40,8 +42,10 @@ size_t normalise(const char* s, bool d_exponent, char* out, size_t cap, const ch
   if (e == 'E' || e == 'e' || (d_exponent && (e == 'D' || e == 'd'))) {
     const char* q = p + 1;
     bool neg = false;
-    if (*q == '+' || *q == '-') neg = *q++ == '-';
+    bool sign = *q == '+' || *q == '-';
+    if (sign) neg = *q++ == '-';
     if (is_digit(*q)) {
+      *exponent_open = !sign;
       put('e');
       if (neg) put('-');
       // Leading zeros carry nothing; a huge exponent is clamped so that it still says
@@ -63,7 +67,8 @@ size_t normalise(const char* s, bool d_exponent, char* out, size_t cap, const ch
 // Decimal numbers of at most 19 significant digits whose value m * 10^e has m below 2^53 and
 // |e| at most 22 are exact as m and 10^e in doubles, so one multiplication or division rounds
 // them correctly. That covers nearly every number of a deck; the rest take the general path.
-bool scan_simple(const char* s, bool d_exponent, double* value, const char** stop) {
+bool scan_simple(const char* s, bool d_exponent, double* value, const char** stop,
+                 bool* exponent_open) {
   static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -85,12 +90,15 @@ bool scan_simple(const char* s, bool d_exponent, double* value, const char** sto
     }
   }
   if (digits == 0) return false;
+  bool open = false;
   char e = *p;
   if (e == 'E' || e == 'e' || (d_exponent && (e == 'D' || e == 'd'))) {
     const char* q = p + 1;
     bool eneg = false;
-    if (*q == '+' || *q == '-') eneg = *q++ == '-';
+    bool sign = *q == '+' || *q == '-';
+    if (sign) eneg = *q++ == '-';
     if (is_digit(*q)) {
+      open = !sign;
       int x = 0;
       for (; is_digit(*q); ++q) {
         if (x > 1000) return false;
@@ -105,22 +113,26 @@ bool scan_simple(const char* s, bool d_exponent, double* value, const char** sto
   v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
   *value = neg ? -v : v;
   *stop = p;
+  *exponent_open = open;
   return true;
 }
 
 }  // namespace
 
-double scan_real(const char* s, bool d_exponent, const char** stop) {
+double scan_real(const char* s, bool d_exponent, const char** stop, bool* exponent_open) {
   double fast;
   const char* fast_stop;
-  if (scan_simple(s, d_exponent, &fast, &fast_stop)) {
+  bool open;
+  if (scan_simple(s, d_exponent, &fast, &fast_stop, &open)) {
     if (stop) *stop = fast_stop;
+    if (exponent_open) *exponent_open = open;
     return fast;
   }
   char text[512];
   const char* end;
-  size_t n = normalise(s, d_exponent, text, sizeof text, &end);
+  size_t n = normalise(s, d_exponent, text, sizeof text, &end, &open);
   if (stop) *stop = end;
+  if (exponent_open) *exponent_open = open;
   if (n == 0) return 0.0;
   double v = 0.0;
   auto r = std::from_chars(text, text + n, v);
@@ -131,7 +143,8 @@ double scan_real(const char* s, bool d_exponent, const char** stop) {
 float scan_float(const char* s) {
   char text[512];
   const char* end;
-  size_t n = normalise(s, false, text, sizeof text, &end);
+  bool open;
+  size_t n = normalise(s, false, text, sizeof text, &end, &open);
   if (n == 0) return 0.0f;
   float v = 0.0f;
   auto r = std::from_chars(text, text + n, v);
