@@ -212,7 +212,10 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
                    static_cast<long>(h.nele));
     ++error;
   }
-  if (error) fail(run);
+  if (error) {
+    card_context(run);
+    fail(run);
+  }
 
   h.arrayoff = (out_long ? 32 : 16) + h.fixlen;
   h.propoff =

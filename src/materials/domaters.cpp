@@ -258,6 +258,7 @@ void rigid_cards(MatCards& m, uint32_t n1) {
     if (int64_t{im2} + nd > imax) {
       run.con.printf(" ### Dimension exceeded for RIGID elements at line # %ld\n",
                      static_cast<long>(run.inpln));
+      card_context(run);
       fail(run);
     }
     for (int left = nd; left > 0;) {
@@ -592,8 +593,10 @@ float wtms(Run& run, float wt, float ro, float grav) {
     return from_mass >= 1.1e-25 ? from_mass : wt;
   }
   const float mass = wt / grav;
-  if (ro > 1.1e-25 && std::fabs(ro - mass) > 0.01 * mass)
+  if (ro > 1.1e-25 && std::fabs(ro - mass) > 0.01 * mass) {
     run.con.put("   WT density not consistent with mass density, using WTDEN.\n");
+    card_context(run);
+  }
   return wt;
 }
 

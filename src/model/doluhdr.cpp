@@ -128,12 +128,15 @@ void doluhdr(Run& run, const char* parm) {
   for_fscanf(run, "A80", master);
   if (std::strchr(master, ',')) run.in_long = run.out_long = 1;
   run.fpin.rewind();
+  // Counted from the top again, so that a message about the master card names its line.
+  run.inpln = 0;
   for_fscanf(run, "A72", run.title);
   MasterCard m = read_master(run);
 
   if (m.numnp > 32767 && run.out_long == 0) {
     run.con.printf("\nNumber of nodes %ld inconsistent with short file format\n\n",
                    static_cast<long>(m.numnp));
+    card_context(run);
     fail(run);
   }
   if (!(m.grav > 1e-10)) m.grav = 386.4;

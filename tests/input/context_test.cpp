@@ -40,3 +40,35 @@ TEST(CardContext, NamesDeckLineAndField) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+TEST(CardContext, FollowsPhaseMessagesToo) {
+  struct Case {
+    const char* what;
+    std::string deck;
+    std::string message;  // on standard output
+    int line;
+    std::string card;
+  };
+  const std::string ignored = "    5    1 0 0 0 0 0 0 0 0 0 0 0 0";
+  const std::string master = "32768    0    1    0  0 0";
+  const Case cases[] = {
+      {"load card for a node that does not exist",
+       "T\n    0    0    1    0  0 0\n" + ignored + "\n    0\n\n\n",
+       "!! Error in node number at line #3, data ignored.\n", 3, ignored},
+      {"more nodes than a short file holds", "T\n" + master + "\n",
+       "\nNumber of nodes 32768 inconsistent with short file format\n\n", 2, master},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string deck = dir.write("d.dat", c.deck);
+    Outcome r = run_zemb({deck});
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
+    EXPECT_EQ(r.err, deck + ":" + std::to_string(c.line) + ":\n" + c.card + "\n") << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zemb::test
