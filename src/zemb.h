@@ -36,6 +36,8 @@ struct Host {
   std::function<int64_t()> now;  // calendar seconds
   std::function<void*(size_t)> alloc;
   std::function<void(void*)> release;
+  // Test hook: the model file's writes fail once this many bytes have reached it.
+  int64_t model_write_limit = -1;
   // Replaces the process with the program; returns only when it cannot be started.
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };
@@ -104,7 +106,8 @@ struct Run {
   int32_t for_ptr = -1;  // scan position in for_line; -1 before the first line
   char card[256]{};      // the last card read by for_fscanf
   int32_t card_len = 0;
-  int32_t card_col = -1;  // column of the field being read, for context lines
+  int32_t card_col = -1;        // column of the field being read, for context lines
+  bool last_card_free = false;  // the last card came through for_newline, not for_fscanf
 };
 
 // ---- driver ---------------------------------------------------------------------------------

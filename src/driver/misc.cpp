@@ -1,4 +1,5 @@
 // Run services: the common end of a run, the start-time stamp, the countdown, the banner.
+#include "input/forstuff.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -31,6 +32,7 @@ void fail(Run& run) {
 
 void too_big(Run& run) {
   run.con.put("** Problem size is too big to fit in memory\n");
+  card_context(run);
   fail(run);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "input/realscan.h"
 #include "zemb.h"
@@ -52,6 +53,7 @@ void for_fscanf(Run& run, const char* format, ...) {
   bool hit_eof;
   if (!read_card(run, run.card, &run.card_len, &hit_eof)) for_err(run, 1);
   ++run.inpln;
+  run.last_card_free = false;
   const char* card = run.card;
   int32_t col = 0;
   const int32_t len = run.card_len;
@@ -187,6 +189,7 @@ void for_war(Run& run, int errnum) {
                        : errnum == 2 ? "Float Run-together"
                                      : "Unknown warning";
     run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln), text);
+    card_context(run);
   }
   run.warned = static_cast<uint16_t>(run.warned | errnum);
 }
@@ -202,7 +205,30 @@ void for_err(Run& run, int errnum) {
   const char* text = errnum >= 0 && errnum <= 6 ? kText[errnum] : "Unknown error";
   run.con.printf(" ### Input error at line #%ld: %s\n     Use \"free format\" input if possible\n",
                  static_cast<long>(run.inpln), text);
+  card_context(run);
   fail(run);
+}
+
+void card_context(Run& run) {
+  if (!run.fpin.is_open() || run.inpln <= 0) return;
+  const char* text = run.last_card_free ? run.for_line : run.card;
+  int32_t len = run.last_card_free ? run.for_len : run.card_len;
+  int32_t col = run.last_card_free ? run.for_ptr : run.card_col;
+  std::string block = run.deckname + ":" + std::to_string(run.inpln) + ":\n";
+  block.append(text, static_cast<size_t>(len));
+  block += '\n';
+  if (col >= 0 && col <= len) {
+    // Tabs are kept so that the caret lines up however the terminal expands them.
+    for (int32_t k = 0; k < col; ++k) block += text[k] == '\t' ? '\t' : ' ';
+    block += "^\n";
+  }
+  run.con.flush();
+  if (run.host.write_err) {
+    run.host.write_err(block);
+  } else {
+    std::fwrite(block.data(), 1, block.size(), stderr);
+    std::fflush(stderr);
+  }
 }
 
 // ---- free-field readers ------------------------------------------------------------------------
@@ -213,6 +239,7 @@ void for_newline(Run& run) {
   if (hit_eof) for_err(run, 1);
   run.for_ptr = 0;
   ++run.inpln;
+  run.last_card_free = true;
 }
 
 namespace {

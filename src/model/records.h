@@ -195,22 +195,1216 @@ static_assert(offsetof(SHORT_TELFACTOR, npar) == 50);
 // ---------------------------------------------------------------------------------------------
 // Special-node records and the node record.
 
-// (special nodes and node records go here)
+// A node whose boundary codes make it special: its number and its six codes as read.
+struct LONG_SPECIAL_NODE {
+  int32_t node;
+  int32_t dx;
+  int32_t dy;
+  int32_t dz;
+  int32_t rx;
+  int32_t ry;
+  int32_t rz;
+};
+static_assert(sizeof(LONG_SPECIAL_NODE) == 28);
+static_assert(offsetof(LONG_SPECIAL_NODE, node) == 0);
+static_assert(offsetof(LONG_SPECIAL_NODE, dx) == 4);
+static_assert(offsetof(LONG_SPECIAL_NODE, dy) == 8);
+static_assert(offsetof(LONG_SPECIAL_NODE, dz) == 12);
+static_assert(offsetof(LONG_SPECIAL_NODE, rx) == 16);
+static_assert(offsetof(LONG_SPECIAL_NODE, ry) == 20);
+static_assert(offsetof(LONG_SPECIAL_NODE, rz) == 24);
+
+// Short twin of LONG_SPECIAL_NODE.
+struct SHORT_SPECIAL_NODE {
+  uint16_t node;
+  uint16_t dx;
+  uint16_t dy;
+  uint16_t dz;
+  uint16_t rx;
+  uint16_t ry;
+  uint16_t rz;
+};
+static_assert(sizeof(SHORT_SPECIAL_NODE) == 14);
+static_assert(offsetof(SHORT_SPECIAL_NODE, node) == 0);
+static_assert(offsetof(SHORT_SPECIAL_NODE, dx) == 2);
+static_assert(offsetof(SHORT_SPECIAL_NODE, dy) == 4);
+static_assert(offsetof(SHORT_SPECIAL_NODE, dz) == 6);
+static_assert(offsetof(SHORT_SPECIAL_NODE, rx) == 8);
+static_assert(offsetof(SHORT_SPECIAL_NODE, ry) == 10);
+static_assert(offsetof(SHORT_SPECIAL_NODE, rz) == 12);
+
+// One node: coordinates, boundary-code bits and temperature; the same in both widths.
+struct FNODE {
+  fpoint3st ptt;
+  uint8_t bc;
+  uint8_t flags;
+  float temp;
+};
+static_assert(sizeof(FNODE) == 18);
+static_assert(offsetof(FNODE, ptt) == 0);
+static_assert(offsetof(FNODE, bc) == 12);
+static_assert(offsetof(FNODE, flags) == 13);
+static_assert(offsetof(FNODE, temp) == 14);
 
 // ---------------------------------------------------------------------------------------------
 // Array headers, material axis records and material records.
 
-// (array headers, material axes and material records go here)
+// Header of one array of a group block: item count and byte count. Written in the run's width
+// directly (no conversion): its writer gets both values as 16-bit numbers.
+struct LONG_FARRAY_HDR {
+  int32_t nitems;
+  int32_t nbytes;
+};
+static_assert(sizeof(LONG_FARRAY_HDR) == 8);
+static_assert(offsetof(LONG_FARRAY_HDR, nitems) == 0);
+static_assert(offsetof(LONG_FARRAY_HDR, nbytes) == 4);
+
+// Short twin of LONG_FARRAY_HDR.
+struct SHORT_FARRAY_HDR {
+  uint16_t nitems;
+  int16_t nbytes;
+};
+static_assert(sizeof(SHORT_FARRAY_HDR) == 4);
+static_assert(offsetof(SHORT_FARRAY_HDR, nitems) == 0);
+static_assert(offsetof(SHORT_FARRAY_HDR, nbytes) == 2);
+
+// Material axis record of the thermal/electrostatic tetrahedra: three material axis numbers.
+struct LONG_TY38_MAXIS {
+  int32_t nc;
+  int32_t ni;
+  int32_t nj;
+};
+static_assert(sizeof(LONG_TY38_MAXIS) == 12);
+static_assert(offsetof(LONG_TY38_MAXIS, nc) == 0);
+static_assert(offsetof(LONG_TY38_MAXIS, ni) == 4);
+static_assert(offsetof(LONG_TY38_MAXIS, nj) == 8);
+
+// Short twin of LONG_TY38_MAXIS.
+struct SHORT_TY38_MAXIS {
+  uint16_t nc;
+  uint16_t ni;
+  uint16_t nj;
+};
+static_assert(sizeof(SHORT_TY38_MAXIS) == 6);
+static_assert(offsetof(SHORT_TY38_MAXIS, nc) == 0);
+static_assert(offsetof(SHORT_TY38_MAXIS, ni) == 2);
+static_assert(offsetof(SHORT_TY38_MAXIS, nj) == 4);
+
+// The bricks' material axis record has the tetrahedra's layout, so one conversion serves both.
+using LONG_TY39_MAXIS = LONG_TY38_MAXIS;
+using SHORT_TY39_MAXIS = SHORT_TY38_MAXIS;
+
+// Truss material.
+struct TY1_MAT {
+  float E;
+  float Alpha;
+  float Wden;
+  float Area;
+};
+static_assert(sizeof(TY1_MAT) == 16);
+static_assert(offsetof(TY1_MAT, E) == 0);
+static_assert(offsetof(TY1_MAT, Alpha) == 4);
+static_assert(offsetof(TY1_MAT, Wden) == 8);
+static_assert(offsetof(TY1_MAT, Area) == 12);
+
+// Beam material.
+struct TY2_MAT {
+  float E;
+  float GN;
+  float Wden;
+  float Alpha1;
+  float Alpha2;
+  float Alpha3;
+  float Tref;
+};
+static_assert(sizeof(TY2_MAT) == 28);
+static_assert(offsetof(TY2_MAT, E) == 0);
+static_assert(offsetof(TY2_MAT, GN) == 4);
+static_assert(offsetof(TY2_MAT, Wden) == 8);
+static_assert(offsetof(TY2_MAT, Alpha1) == 12);
+static_assert(offsetof(TY2_MAT, Alpha2) == 16);
+static_assert(offsetof(TY2_MAT, Alpha3) == 20);
+static_assert(offsetof(TY2_MAT, Tref) == 24);
+
+// Beam cross-section properties.
+struct TY2_SECT {
+  float A1;
+  float S2;
+  float S3;
+  float T1;
+  float I2;
+  float I3;
+  float Z2;
+  float Z3;
+};
+static_assert(sizeof(TY2_SECT) == 32);
+static_assert(offsetof(TY2_SECT, A1) == 0);
+static_assert(offsetof(TY2_SECT, S2) == 4);
+static_assert(offsetof(TY2_SECT, S3) == 8);
+static_assert(offsetof(TY2_SECT, T1) == 12);
+static_assert(offsetof(TY2_SECT, I2) == 16);
+static_assert(offsetof(TY2_SECT, I3) == 20);
+static_assert(offsetof(TY2_SECT, Z2) == 24);
+static_assert(offsetof(TY2_SECT, Z3) == 28);
+
+// Beam end forces and moments at ends i and j.
+struct TY2_ENDFM {
+  fpoint3st fiptt;
+  fpoint3st miptt;
+  fpoint3st fjptt;
+  fpoint3st mjptt;
+};
+static_assert(sizeof(TY2_ENDFM) == 48);
+static_assert(offsetof(TY2_ENDFM, fiptt) == 0);
+static_assert(offsetof(TY2_ENDFM, miptt) == 12);
+static_assert(offsetof(TY2_ENDFM, fjptt) == 24);
+static_assert(offsetof(TY2_ENDFM, mjptt) == 36);
+
+// Coded beam load entry: the code number and its eight values.
+struct TY2_STIL {
+  int16_t NCL;
+  float STIL[8];
+};
+static_assert(sizeof(TY2_STIL) == 34);
+static_assert(offsetof(TY2_STIL, NCL) == 0);
+static_assert(offsetof(TY2_STIL, STIL) == 2);
+
+// Membrane / 2-D elasticity material: where its temperature rows start and how many.
+struct TY3_MAT {
+  int16_t ITC;
+  int16_t NTC;
+  float Wden;
+  float Wang;
+};
+static_assert(sizeof(TY3_MAT) == 12);
+static_assert(offsetof(TY3_MAT, ITC) == 0);
+static_assert(offsetof(TY3_MAT, NTC) == 2);
+static_assert(offsetof(TY3_MAT, Wden) == 4);
+static_assert(offsetof(TY3_MAT, Wang) == 8);
+
+// One temperature row of a membrane / 2-D elasticity material.
+struct TY3_TEMP {
+  float temp;
+  float En;
+  float Es;
+  float Et;
+  float Muns;
+  float Munt;
+  float Must;
+  float Gns;
+  float Alphan;
+  float Alphas;
+  float Alphat;
+};
+static_assert(sizeof(TY3_TEMP) == 44);
+static_assert(offsetof(TY3_TEMP, temp) == 0);
+static_assert(offsetof(TY3_TEMP, En) == 4);
+static_assert(offsetof(TY3_TEMP, Es) == 8);
+static_assert(offsetof(TY3_TEMP, Et) == 12);
+static_assert(offsetof(TY3_TEMP, Muns) == 16);
+static_assert(offsetof(TY3_TEMP, Munt) == 20);
+static_assert(offsetof(TY3_TEMP, Must) == 24);
+static_assert(offsetof(TY3_TEMP, Gns) == 28);
+static_assert(offsetof(TY3_TEMP, Alphan) == 32);
+static_assert(offsetof(TY3_TEMP, Alphas) == 36);
+static_assert(offsetof(TY3_TEMP, Alphat) == 40);
+
+// Brick / tetrahedron material.
+struct TY5_MAT {
+  float EE;
+  float Mu;
+  float Wden;
+  float Alpha;
+  float Gn;
+};
+static_assert(sizeof(TY5_MAT) == 20);
+static_assert(offsetof(TY5_MAT, EE) == 0);
+static_assert(offsetof(TY5_MAT, Mu) == 4);
+static_assert(offsetof(TY5_MAT, Wden) == 8);
+static_assert(offsetof(TY5_MAT, Alpha) == 12);
+static_assert(offsetof(TY5_MAT, Gn) == 16);
+
+// Brick / tetrahedron face load entry.
+struct TY5_SLOAD {
+  int16_t ltype;
+  int16_t iface;
+  float value;
+  float yref;
+};
+static_assert(sizeof(TY5_SLOAD) == 12);
+static_assert(offsetof(TY5_SLOAD, ltype) == 0);
+static_assert(offsetof(TY5_SLOAD, iface) == 2);
+static_assert(offsetof(TY5_SLOAD, value) == 4);
+static_assert(offsetof(TY5_SLOAD, yref) == 8);
+
+// Plate/shell material.
+struct TY6_MAT {
+  float Ctwm;
+  float Wden;
+  float Alpha1;
+  float Alpha2;
+  float C11;
+  float C12;
+  float C1s;
+  float C22;
+  float C2s;
+  float G;
+};
+static_assert(sizeof(TY6_MAT) == 40);
+static_assert(offsetof(TY6_MAT, Ctwm) == 0);
+static_assert(offsetof(TY6_MAT, Wden) == 4);
+static_assert(offsetof(TY6_MAT, Alpha1) == 8);
+static_assert(offsetof(TY6_MAT, Alpha2) == 12);
+static_assert(offsetof(TY6_MAT, C11) == 16);
+static_assert(offsetof(TY6_MAT, C12) == 20);
+static_assert(offsetof(TY6_MAT, C1s) == 24);
+static_assert(offsetof(TY6_MAT, C22) == 28);
+static_assert(offsetof(TY6_MAT, C2s) == 32);
+static_assert(offsetof(TY6_MAT, G) == 36);
+
+// Gap element material: its stiffness.
+struct TY14_MAT {
+  float Stiff;
+};
+static_assert(sizeof(TY14_MAT) == 4);
+static_assert(offsetof(TY14_MAT, Stiff) == 0);
+
+// Thin composite material.
+struct TY15_MAT {
+  float C[8];
+  float Alpha[7];
+};
+static_assert(sizeof(TY15_MAT) == 60);
+static_assert(offsetof(TY15_MAT, C) == 0);
+static_assert(offsetof(TY15_MAT, Alpha) == 32);
+
+// Thick sandwich composite material.
+struct TY16_MAT {
+  float C[10];
+  float Alpha[9];
+};
+static_assert(sizeof(TY16_MAT) == 76);
+static_assert(offsetof(TY16_MAT, C) == 0);
+static_assert(offsetof(TY16_MAT, Alpha) == 40);
+
+// Head of one laminate: plies of the earlier laminates, its own ply count, its core.
+struct TY15_LAMH {
+  int16_t offset;
+  int16_t nlay;
+  int16_t core;
+};
+static_assert(sizeof(TY15_LAMH) == 6);
+static_assert(offsetof(TY15_LAMH, offset) == 0);
+static_assert(offsetof(TY15_LAMH, nlay) == 2);
+static_assert(offsetof(TY15_LAMH, core) == 4);
+
+// One ply of a laminate.
+struct TY15_LAMREC {
+  int16_t matid;
+  float thick;
+  float theta;
+};
+static_assert(sizeof(TY15_LAMREC) == 10);
+static_assert(offsetof(TY15_LAMREC, matid) == 0);
+static_assert(offsetof(TY15_LAMREC, thick) == 2);
+static_assert(offsetof(TY15_LAMREC, theta) == 6);
+
+// Thermal / electrostatic material: its temperature rows and radiation constants.
+struct TY38_MAT {
+  int16_t ITC;
+  int16_t NTC;
+  float Wden;
+  float Sboltz;
+  float ATconv;
+};
+static_assert(sizeof(TY38_MAT) == 16);
+static_assert(offsetof(TY38_MAT, ITC) == 0);
+static_assert(offsetof(TY38_MAT, NTC) == 2);
+static_assert(offsetof(TY38_MAT, Wden) == 4);
+static_assert(offsetof(TY38_MAT, Sboltz) == 8);
+static_assert(offsetof(TY38_MAT, ATconv) == 12);
+
+// One temperature row of a thermal / electrostatic tetrahedron or brick material.
+struct TY38_TEMP {
+  float temp;
+  float Ei;
+  float Ej;
+  float Ek;
+  float Cp;
+};
+static_assert(sizeof(TY38_TEMP) == 20);
+static_assert(offsetof(TY38_TEMP, temp) == 0);
+static_assert(offsetof(TY38_TEMP, Ei) == 4);
+static_assert(offsetof(TY38_TEMP, Ej) == 8);
+static_assert(offsetof(TY38_TEMP, Ek) == 12);
+static_assert(offsetof(TY38_TEMP, Cp) == 16);
+
+// One temperature row of a 2-D thermal / electrostatic material.
+struct TY40_TEMP {
+  float temp;
+  float En;
+  float Es;
+  float Et;
+  float Cp;
+};
+static_assert(sizeof(TY40_TEMP) == 20);
+static_assert(offsetof(TY40_TEMP, temp) == 0);
+static_assert(offsetof(TY40_TEMP, En) == 4);
+static_assert(offsetof(TY40_TEMP, Es) == 8);
+static_assert(offsetof(TY40_TEMP, Et) == 12);
+static_assert(offsetof(TY40_TEMP, Cp) == 16);
+
+// Convection and radiation column of a thermal / electrostatic tetrahedron group.
+struct TY38_MCOL {
+  float Tconv;
+  float Cconv;
+  float Trad;
+  float Crad;
+  float Hgen;
+  float dum;
+};
+static_assert(sizeof(TY38_MCOL) == 24);
+static_assert(offsetof(TY38_MCOL, Tconv) == 0);
+static_assert(offsetof(TY38_MCOL, Cconv) == 4);
+static_assert(offsetof(TY38_MCOL, Trad) == 8);
+static_assert(offsetof(TY38_MCOL, Crad) == 12);
+static_assert(offsetof(TY38_MCOL, Hgen) == 16);
+static_assert(offsetof(TY38_MCOL, dum) == 20);
 
 // ---------------------------------------------------------------------------------------------
 // Element property records.
 
-// (element property records go here)
+// Truss element: two nodes, material, reference temperature.
+struct LONG_TY1_PROP {
+  int32_t i;
+  int32_t j;
+  int16_t Matid;
+  float Tref;
+};
+static_assert(sizeof(LONG_TY1_PROP) == 14);
+static_assert(offsetof(LONG_TY1_PROP, i) == 0);
+static_assert(offsetof(LONG_TY1_PROP, j) == 4);
+static_assert(offsetof(LONG_TY1_PROP, Matid) == 8);
+static_assert(offsetof(LONG_TY1_PROP, Tref) == 10);
+
+// Short twin of LONG_TY1_PROP.
+struct SHORT_TY1_PROP {
+  uint16_t i;
+  uint16_t j;
+  int16_t Matid;
+  float Tref;
+};
+static_assert(sizeof(SHORT_TY1_PROP) == 10);
+static_assert(offsetof(SHORT_TY1_PROP, i) == 0);
+static_assert(offsetof(SHORT_TY1_PROP, j) == 2);
+static_assert(offsetof(SHORT_TY1_PROP, Matid) == 4);
+static_assert(offsetof(SHORT_TY1_PROP, Tref) == 6);
+
+// Beam element: end nodes, orientation node, end releases and end offsets.
+struct LONG_TY2_PROP {
+  int32_t i;
+  int32_t j;
+  int32_t k;
+  int16_t Matid;
+  int16_t Areaid;
+  int16_t ilc[4];
+  int8_t irel;
+  int8_t jrel;
+  fpoint3st idptt;
+  fpoint3st jdptt;
+};
+static_assert(sizeof(LONG_TY2_PROP) == 50);
+static_assert(offsetof(LONG_TY2_PROP, i) == 0);
+static_assert(offsetof(LONG_TY2_PROP, j) == 4);
+static_assert(offsetof(LONG_TY2_PROP, k) == 8);
+static_assert(offsetof(LONG_TY2_PROP, Matid) == 12);
+static_assert(offsetof(LONG_TY2_PROP, Areaid) == 14);
+static_assert(offsetof(LONG_TY2_PROP, ilc) == 16);
+static_assert(offsetof(LONG_TY2_PROP, irel) == 24);
+static_assert(offsetof(LONG_TY2_PROP, jrel) == 25);
+static_assert(offsetof(LONG_TY2_PROP, idptt) == 26);
+static_assert(offsetof(LONG_TY2_PROP, jdptt) == 38);
+
+// Short twin of LONG_TY2_PROP.
+struct SHORT_TY2_PROP {
+  uint16_t i;
+  uint16_t j;
+  uint16_t k;
+  int16_t Matid;
+  int16_t Areaid;
+  int16_t ilc[4];
+  int8_t irel;
+  int8_t jrel;
+  fpoint3st idptt;
+  fpoint3st jdptt;
+};
+static_assert(sizeof(SHORT_TY2_PROP) == 44);
+static_assert(offsetof(SHORT_TY2_PROP, i) == 0);
+static_assert(offsetof(SHORT_TY2_PROP, j) == 2);
+static_assert(offsetof(SHORT_TY2_PROP, k) == 4);
+static_assert(offsetof(SHORT_TY2_PROP, Matid) == 6);
+static_assert(offsetof(SHORT_TY2_PROP, Areaid) == 8);
+static_assert(offsetof(SHORT_TY2_PROP, ilc) == 10);
+static_assert(offsetof(SHORT_TY2_PROP, irel) == 18);
+static_assert(offsetof(SHORT_TY2_PROP, jrel) == 19);
+static_assert(offsetof(SHORT_TY2_PROP, idptt) == 20);
+static_assert(offsetof(SHORT_TY2_PROP, jdptt) == 32);
+
+// Membrane / 2-D elasticity element (types 3 and 4).
+struct LONG_TY3_PROP {
+  int32_t i;
+  int32_t j;
+  int32_t k;
+  int32_t l;
+  int16_t Matid;
+  float Thick;
+  float Wang;
+  float Tref;
+  float Presij;
+};
+static_assert(sizeof(LONG_TY3_PROP) == 34);
+static_assert(offsetof(LONG_TY3_PROP, i) == 0);
+static_assert(offsetof(LONG_TY3_PROP, j) == 4);
+static_assert(offsetof(LONG_TY3_PROP, k) == 8);
+static_assert(offsetof(LONG_TY3_PROP, l) == 12);
+static_assert(offsetof(LONG_TY3_PROP, Matid) == 16);
+static_assert(offsetof(LONG_TY3_PROP, Thick) == 18);
+static_assert(offsetof(LONG_TY3_PROP, Wang) == 22);
+static_assert(offsetof(LONG_TY3_PROP, Tref) == 26);
+static_assert(offsetof(LONG_TY3_PROP, Presij) == 30);
+
+// Short twin of LONG_TY3_PROP.
+struct SHORT_TY3_PROP {
+  uint16_t i;
+  uint16_t j;
+  uint16_t k;
+  uint16_t l;
+  int16_t Matid;
+  float Thick;
+  float Wang;
+  float Tref;
+  float Presij;
+};
+static_assert(sizeof(SHORT_TY3_PROP) == 26);
+static_assert(offsetof(SHORT_TY3_PROP, i) == 0);
+static_assert(offsetof(SHORT_TY3_PROP, j) == 2);
+static_assert(offsetof(SHORT_TY3_PROP, k) == 4);
+static_assert(offsetof(SHORT_TY3_PROP, l) == 6);
+static_assert(offsetof(SHORT_TY3_PROP, Matid) == 8);
+static_assert(offsetof(SHORT_TY3_PROP, Thick) == 10);
+static_assert(offsetof(SHORT_TY3_PROP, Wang) == 14);
+static_assert(offsetof(SHORT_TY3_PROP, Tref) == 18);
+static_assert(offsetof(SHORT_TY3_PROP, Presij) == 22);
+
+// Brick element: eight nodes, face loads, integration order.
+struct LONG_TY5_PROP {
+  int32_t n1;
+  int32_t n2;
+  int32_t n3;
+  int32_t n4;
+  int32_t n5;
+  int32_t n6;
+  int32_t n7;
+  int32_t n8;
+  int16_t Matid;
+  int16_t Sload[4];
+  int16_t Iorder;
+  float Tref;
+};
+static_assert(sizeof(LONG_TY5_PROP) == 48);
+static_assert(offsetof(LONG_TY5_PROP, n1) == 0);
+static_assert(offsetof(LONG_TY5_PROP, n2) == 4);
+static_assert(offsetof(LONG_TY5_PROP, n3) == 8);
+static_assert(offsetof(LONG_TY5_PROP, n4) == 12);
+static_assert(offsetof(LONG_TY5_PROP, n5) == 16);
+static_assert(offsetof(LONG_TY5_PROP, n6) == 20);
+static_assert(offsetof(LONG_TY5_PROP, n7) == 24);
+static_assert(offsetof(LONG_TY5_PROP, n8) == 28);
+static_assert(offsetof(LONG_TY5_PROP, Matid) == 32);
+static_assert(offsetof(LONG_TY5_PROP, Sload) == 34);
+static_assert(offsetof(LONG_TY5_PROP, Iorder) == 42);
+static_assert(offsetof(LONG_TY5_PROP, Tref) == 44);
+
+// Short twin of LONG_TY5_PROP.
+struct SHORT_TY5_PROP {
+  uint16_t n1;
+  uint16_t n2;
+  uint16_t n3;
+  uint16_t n4;
+  uint16_t n5;
+  uint16_t n6;
+  uint16_t n7;
+  uint16_t n8;
+  int16_t Matid;
+  int16_t Sload[4];
+  int16_t Iorder;
+  float Tref;
+};
+static_assert(sizeof(SHORT_TY5_PROP) == 32);
+static_assert(offsetof(SHORT_TY5_PROP, n1) == 0);
+static_assert(offsetof(SHORT_TY5_PROP, n2) == 2);
+static_assert(offsetof(SHORT_TY5_PROP, n3) == 4);
+static_assert(offsetof(SHORT_TY5_PROP, n4) == 6);
+static_assert(offsetof(SHORT_TY5_PROP, n5) == 8);
+static_assert(offsetof(SHORT_TY5_PROP, n6) == 10);
+static_assert(offsetof(SHORT_TY5_PROP, n7) == 12);
+static_assert(offsetof(SHORT_TY5_PROP, n8) == 14);
+static_assert(offsetof(SHORT_TY5_PROP, Matid) == 16);
+static_assert(offsetof(SHORT_TY5_PROP, Sload) == 18);
+static_assert(offsetof(SHORT_TY5_PROP, Iorder) == 26);
+static_assert(offsetof(SHORT_TY5_PROP, Tref) == 28);
+
+// Plate/shell element: four corners and the orientation node.
+struct LONG_TY6_PROP {
+  int32_t i;
+  int32_t j;
+  int32_t k;
+  int32_t l;
+  int32_t o;
+  int16_t Matid;
+  float Thick;
+  float Press;
+  float TM;
+  float TG;
+};
+static_assert(sizeof(LONG_TY6_PROP) == 38);
+static_assert(offsetof(LONG_TY6_PROP, i) == 0);
+static_assert(offsetof(LONG_TY6_PROP, j) == 4);
+static_assert(offsetof(LONG_TY6_PROP, k) == 8);
+static_assert(offsetof(LONG_TY6_PROP, l) == 12);
+static_assert(offsetof(LONG_TY6_PROP, o) == 16);
+static_assert(offsetof(LONG_TY6_PROP, Matid) == 20);
+static_assert(offsetof(LONG_TY6_PROP, Thick) == 22);
+static_assert(offsetof(LONG_TY6_PROP, Press) == 26);
+static_assert(offsetof(LONG_TY6_PROP, TM) == 30);
+static_assert(offsetof(LONG_TY6_PROP, TG) == 34);
+
+// Short twin of LONG_TY6_PROP.
+struct SHORT_TY6_PROP {
+  uint16_t i;
+  uint16_t j;
+  uint16_t k;
+  uint16_t l;
+  uint16_t o;
+  int16_t Matid;
+  float Thick;
+  float Press;
+  float TM;
+  float TG;
+};
+static_assert(sizeof(SHORT_TY6_PROP) == 28);
+static_assert(offsetof(SHORT_TY6_PROP, i) == 0);
+static_assert(offsetof(SHORT_TY6_PROP, j) == 2);
+static_assert(offsetof(SHORT_TY6_PROP, k) == 4);
+static_assert(offsetof(SHORT_TY6_PROP, l) == 6);
+static_assert(offsetof(SHORT_TY6_PROP, o) == 8);
+static_assert(offsetof(SHORT_TY6_PROP, Matid) == 10);
+static_assert(offsetof(SHORT_TY6_PROP, Thick) == 12);
+static_assert(offsetof(SHORT_TY6_PROP, Press) == 16);
+static_assert(offsetof(SHORT_TY6_PROP, TM) == 20);
+static_assert(offsetof(SHORT_TY6_PROP, TG) == 24);
+
+// Boundary element: the node it acts on, direction nodes, codes and springs.
+struct LONG_TY7_PROP {
+  int32_t np;
+  int32_t i;
+  int32_t j;
+  int32_t k;
+  int32_t l;
+  int8_t Tcode;
+  int8_t Rcode;
+  float SD;
+  float SR;
+  float Trace;
+};
+static_assert(sizeof(LONG_TY7_PROP) == 34);
+static_assert(offsetof(LONG_TY7_PROP, np) == 0);
+static_assert(offsetof(LONG_TY7_PROP, i) == 4);
+static_assert(offsetof(LONG_TY7_PROP, j) == 8);
+static_assert(offsetof(LONG_TY7_PROP, k) == 12);
+static_assert(offsetof(LONG_TY7_PROP, l) == 16);
+static_assert(offsetof(LONG_TY7_PROP, Tcode) == 20);
+static_assert(offsetof(LONG_TY7_PROP, Rcode) == 21);
+static_assert(offsetof(LONG_TY7_PROP, SD) == 22);
+static_assert(offsetof(LONG_TY7_PROP, SR) == 26);
+static_assert(offsetof(LONG_TY7_PROP, Trace) == 30);
+
+// Short twin of LONG_TY7_PROP.
+struct SHORT_TY7_PROP {
+  uint16_t np;
+  uint16_t i;
+  uint16_t j;
+  uint16_t k;
+  uint16_t l;
+  int8_t Tcode;
+  int8_t Rcode;
+  float SD;
+  float SR;
+  float Trace;
+};
+static_assert(sizeof(SHORT_TY7_PROP) == 24);
+static_assert(offsetof(SHORT_TY7_PROP, np) == 0);
+static_assert(offsetof(SHORT_TY7_PROP, i) == 2);
+static_assert(offsetof(SHORT_TY7_PROP, j) == 4);
+static_assert(offsetof(SHORT_TY7_PROP, k) == 6);
+static_assert(offsetof(SHORT_TY7_PROP, l) == 8);
+static_assert(offsetof(SHORT_TY7_PROP, Tcode) == 10);
+static_assert(offsetof(SHORT_TY7_PROP, Rcode) == 11);
+static_assert(offsetof(SHORT_TY7_PROP, SD) == 12);
+static_assert(offsetof(SHORT_TY7_PROP, SR) == 16);
+static_assert(offsetof(SHORT_TY7_PROP, Trace) == 20);
+
+// Tetrahedron element: ten nodes, face loads, integration order.
+struct LONG_TY9_PROP {
+  int32_t n1;
+  int32_t n2;
+  int32_t n3;
+  int32_t n4;
+  int32_t n5;
+  int32_t n6;
+  int32_t n7;
+  int32_t n8;
+  int32_t n9;
+  int32_t n10;
+  int16_t Matid;
+  int16_t Sload[4];
+  int16_t Iorder;
+  float Tref;
+};
+static_assert(sizeof(LONG_TY9_PROP) == 56);
+static_assert(offsetof(LONG_TY9_PROP, n1) == 0);
+static_assert(offsetof(LONG_TY9_PROP, n2) == 4);
+static_assert(offsetof(LONG_TY9_PROP, n3) == 8);
+static_assert(offsetof(LONG_TY9_PROP, n4) == 12);
+static_assert(offsetof(LONG_TY9_PROP, n5) == 16);
+static_assert(offsetof(LONG_TY9_PROP, n6) == 20);
+static_assert(offsetof(LONG_TY9_PROP, n7) == 24);
+static_assert(offsetof(LONG_TY9_PROP, n8) == 28);
+static_assert(offsetof(LONG_TY9_PROP, n9) == 32);
+static_assert(offsetof(LONG_TY9_PROP, n10) == 36);
+static_assert(offsetof(LONG_TY9_PROP, Matid) == 40);
+static_assert(offsetof(LONG_TY9_PROP, Sload) == 42);
+static_assert(offsetof(LONG_TY9_PROP, Iorder) == 50);
+static_assert(offsetof(LONG_TY9_PROP, Tref) == 52);
+
+// Short twin of LONG_TY9_PROP.
+struct SHORT_TY9_PROP {
+  uint16_t n1;
+  uint16_t n2;
+  uint16_t n3;
+  uint16_t n4;
+  uint16_t n5;
+  uint16_t n6;
+  uint16_t n7;
+  uint16_t n8;
+  uint16_t n9;
+  uint16_t n10;
+  int16_t Matid;
+  int16_t Sload[4];
+  int16_t Iorder;
+  float Tref;
+};
+static_assert(sizeof(SHORT_TY9_PROP) == 36);
+static_assert(offsetof(SHORT_TY9_PROP, n1) == 0);
+static_assert(offsetof(SHORT_TY9_PROP, n2) == 2);
+static_assert(offsetof(SHORT_TY9_PROP, n3) == 4);
+static_assert(offsetof(SHORT_TY9_PROP, n4) == 6);
+static_assert(offsetof(SHORT_TY9_PROP, n5) == 8);
+static_assert(offsetof(SHORT_TY9_PROP, n6) == 10);
+static_assert(offsetof(SHORT_TY9_PROP, n7) == 12);
+static_assert(offsetof(SHORT_TY9_PROP, n8) == 14);
+static_assert(offsetof(SHORT_TY9_PROP, n9) == 16);
+static_assert(offsetof(SHORT_TY9_PROP, n10) == 18);
+static_assert(offsetof(SHORT_TY9_PROP, Matid) == 20);
+static_assert(offsetof(SHORT_TY9_PROP, Sload) == 22);
+static_assert(offsetof(SHORT_TY9_PROP, Iorder) == 30);
+static_assert(offsetof(SHORT_TY9_PROP, Tref) == 32);
+
+// Rigid element: primary and secondary node, node count.
+struct LONG_TY13_PROP {
+  int32_t pri;
+  int32_t sec;
+  int32_t nb;
+  int16_t nn;
+};
+static_assert(sizeof(LONG_TY13_PROP) == 14);
+static_assert(offsetof(LONG_TY13_PROP, pri) == 0);
+static_assert(offsetof(LONG_TY13_PROP, sec) == 4);
+static_assert(offsetof(LONG_TY13_PROP, nb) == 8);
+static_assert(offsetof(LONG_TY13_PROP, nn) == 12);
+
+// Short twin of LONG_TY13_PROP.
+struct SHORT_TY13_PROP {
+  uint16_t pri;
+  uint16_t sec;
+  uint16_t nb;
+  int16_t nn;
+};
+static_assert(sizeof(SHORT_TY13_PROP) == 8);
+static_assert(offsetof(SHORT_TY13_PROP, pri) == 0);
+static_assert(offsetof(SHORT_TY13_PROP, sec) == 2);
+static_assert(offsetof(SHORT_TY13_PROP, nb) == 4);
+static_assert(offsetof(SHORT_TY13_PROP, nn) == 6);
+
+// Gap element: two nodes, material, stiffness, code.
+struct LONG_TY14_PROP {
+  int32_t i;
+  int32_t j;
+  int16_t Matid;
+  float Stiff;
+  int16_t Icode;
+};
+static_assert(sizeof(LONG_TY14_PROP) == 16);
+static_assert(offsetof(LONG_TY14_PROP, i) == 0);
+static_assert(offsetof(LONG_TY14_PROP, j) == 4);
+static_assert(offsetof(LONG_TY14_PROP, Matid) == 8);
+static_assert(offsetof(LONG_TY14_PROP, Stiff) == 10);
+static_assert(offsetof(LONG_TY14_PROP, Icode) == 14);
+
+// Short twin of LONG_TY14_PROP.
+struct SHORT_TY14_PROP {
+  uint16_t i;
+  uint16_t j;
+  int16_t Matid;
+  float Stiff;
+  int16_t Icode;
+};
+static_assert(sizeof(SHORT_TY14_PROP) == 12);
+static_assert(offsetof(SHORT_TY14_PROP, i) == 0);
+static_assert(offsetof(SHORT_TY14_PROP, j) == 2);
+static_assert(offsetof(SHORT_TY14_PROP, Matid) == 4);
+static_assert(offsetof(SHORT_TY14_PROP, Stiff) == 6);
+static_assert(offsetof(SHORT_TY14_PROP, Icode) == 10);
+
+// Composite element (types 15 and 16): four nodes and its laminate.
+struct LONG_TY15_PROP {
+  int32_t i;
+  int32_t j;
+  int32_t k;
+  int32_t l;
+  int32_t Ncode;
+  int32_t Lamno;
+  float Angle;
+  float Press;
+  float Dtcur;
+  float Tref;
+};
+static_assert(sizeof(LONG_TY15_PROP) == 40);
+static_assert(offsetof(LONG_TY15_PROP, i) == 0);
+static_assert(offsetof(LONG_TY15_PROP, j) == 4);
+static_assert(offsetof(LONG_TY15_PROP, k) == 8);
+static_assert(offsetof(LONG_TY15_PROP, l) == 12);
+static_assert(offsetof(LONG_TY15_PROP, Ncode) == 16);
+static_assert(offsetof(LONG_TY15_PROP, Lamno) == 20);
+static_assert(offsetof(LONG_TY15_PROP, Angle) == 24);
+static_assert(offsetof(LONG_TY15_PROP, Press) == 28);
+static_assert(offsetof(LONG_TY15_PROP, Dtcur) == 32);
+static_assert(offsetof(LONG_TY15_PROP, Tref) == 36);
+
+// Short twin of LONG_TY15_PROP.
+struct SHORT_TY15_PROP {
+  uint16_t i;
+  uint16_t j;
+  uint16_t k;
+  uint16_t l;
+  int16_t Ncode;
+  int16_t Lamno;
+  float Angle;
+  float Press;
+  float Dtcur;
+  float Tref;
+};
+static_assert(sizeof(SHORT_TY15_PROP) == 28);
+static_assert(offsetof(SHORT_TY15_PROP, i) == 0);
+static_assert(offsetof(SHORT_TY15_PROP, j) == 2);
+static_assert(offsetof(SHORT_TY15_PROP, k) == 4);
+static_assert(offsetof(SHORT_TY15_PROP, l) == 6);
+static_assert(offsetof(SHORT_TY15_PROP, Ncode) == 8);
+static_assert(offsetof(SHORT_TY15_PROP, Lamno) == 10);
+static_assert(offsetof(SHORT_TY15_PROP, Angle) == 12);
+static_assert(offsetof(SHORT_TY15_PROP, Press) == 16);
+static_assert(offsetof(SHORT_TY15_PROP, Dtcur) == 20);
+static_assert(offsetof(SHORT_TY15_PROP, Tref) == 24);
+
+// Thermal / voltage boundary element (types 35 and 45).
+struct LONG_TY35_PROP {
+  int32_t np;
+  float Temp;
+  float Trace;
+};
+static_assert(sizeof(LONG_TY35_PROP) == 12);
+static_assert(offsetof(LONG_TY35_PROP, np) == 0);
+static_assert(offsetof(LONG_TY35_PROP, Temp) == 4);
+static_assert(offsetof(LONG_TY35_PROP, Trace) == 8);
+
+// Short twin of LONG_TY35_PROP.
+struct SHORT_TY35_PROP {
+  uint16_t np;
+  float Temp;
+  float Trace;
+};
+static_assert(sizeof(SHORT_TY35_PROP) == 10);
+static_assert(offsetof(SHORT_TY35_PROP, np) == 0);
+static_assert(offsetof(SHORT_TY35_PROP, Temp) == 2);
+static_assert(offsetof(SHORT_TY35_PROP, Trace) == 6);
+
+// Thermal / electrostatic tetrahedron (types 38 and 48).
+struct LONG_TY38_PROP {
+  int32_t n1;
+  int32_t n2;
+  int32_t n3;
+  int32_t n4;
+  int32_t n5;
+  int32_t n6;
+  int32_t n7;
+  int32_t n8;
+  int32_t n9;
+  int32_t n10;
+  int16_t Matid;
+  int16_t Maxis;
+  int16_t RSint;
+  int16_t Tint;
+  int16_t BCface[5];
+};
+static_assert(sizeof(LONG_TY38_PROP) == 58);
+static_assert(offsetof(LONG_TY38_PROP, n1) == 0);
+static_assert(offsetof(LONG_TY38_PROP, n2) == 4);
+static_assert(offsetof(LONG_TY38_PROP, n3) == 8);
+static_assert(offsetof(LONG_TY38_PROP, n4) == 12);
+static_assert(offsetof(LONG_TY38_PROP, n5) == 16);
+static_assert(offsetof(LONG_TY38_PROP, n6) == 20);
+static_assert(offsetof(LONG_TY38_PROP, n7) == 24);
+static_assert(offsetof(LONG_TY38_PROP, n8) == 28);
+static_assert(offsetof(LONG_TY38_PROP, n9) == 32);
+static_assert(offsetof(LONG_TY38_PROP, n10) == 36);
+static_assert(offsetof(LONG_TY38_PROP, Matid) == 40);
+static_assert(offsetof(LONG_TY38_PROP, Maxis) == 42);
+static_assert(offsetof(LONG_TY38_PROP, RSint) == 44);
+static_assert(offsetof(LONG_TY38_PROP, Tint) == 46);
+static_assert(offsetof(LONG_TY38_PROP, BCface) == 48);
+
+// Short twin of LONG_TY38_PROP.
+struct SHORT_TY38_PROP {
+  uint16_t n1;
+  uint16_t n2;
+  uint16_t n3;
+  uint16_t n4;
+  uint16_t n5;
+  uint16_t n6;
+  uint16_t n7;
+  uint16_t n8;
+  uint16_t n9;
+  uint16_t n10;
+  int16_t Matid;
+  int16_t Maxis;
+  int16_t RSint;
+  int16_t Tint;
+  int16_t BCface[5];
+};
+static_assert(sizeof(SHORT_TY38_PROP) == 38);
+static_assert(offsetof(SHORT_TY38_PROP, n1) == 0);
+static_assert(offsetof(SHORT_TY38_PROP, n2) == 2);
+static_assert(offsetof(SHORT_TY38_PROP, n3) == 4);
+static_assert(offsetof(SHORT_TY38_PROP, n4) == 6);
+static_assert(offsetof(SHORT_TY38_PROP, n5) == 8);
+static_assert(offsetof(SHORT_TY38_PROP, n6) == 10);
+static_assert(offsetof(SHORT_TY38_PROP, n7) == 12);
+static_assert(offsetof(SHORT_TY38_PROP, n8) == 14);
+static_assert(offsetof(SHORT_TY38_PROP, n9) == 16);
+static_assert(offsetof(SHORT_TY38_PROP, n10) == 18);
+static_assert(offsetof(SHORT_TY38_PROP, Matid) == 20);
+static_assert(offsetof(SHORT_TY38_PROP, Maxis) == 22);
+static_assert(offsetof(SHORT_TY38_PROP, RSint) == 24);
+static_assert(offsetof(SHORT_TY38_PROP, Tint) == 26);
+static_assert(offsetof(SHORT_TY38_PROP, BCface) == 28);
+
+// Thermal / electrostatic brick (types 39 and 49).
+struct LONG_TY39_PROP {
+  int32_t n1;
+  int32_t n2;
+  int32_t n3;
+  int32_t n4;
+  int32_t n5;
+  int32_t n6;
+  int32_t n7;
+  int32_t n8;
+  int16_t Matid;
+  int16_t Maxis;
+  int16_t RSint;
+  int16_t Tint;
+  int16_t BCface;
+  float Tconv;
+  float Cconv;
+  float Trad;
+  float Crad;
+  float HTgen;
+};
+static_assert(sizeof(LONG_TY39_PROP) == 62);
+static_assert(offsetof(LONG_TY39_PROP, n1) == 0);
+static_assert(offsetof(LONG_TY39_PROP, n2) == 4);
+static_assert(offsetof(LONG_TY39_PROP, n3) == 8);
+static_assert(offsetof(LONG_TY39_PROP, n4) == 12);
+static_assert(offsetof(LONG_TY39_PROP, n5) == 16);
+static_assert(offsetof(LONG_TY39_PROP, n6) == 20);
+static_assert(offsetof(LONG_TY39_PROP, n7) == 24);
+static_assert(offsetof(LONG_TY39_PROP, n8) == 28);
+static_assert(offsetof(LONG_TY39_PROP, Matid) == 32);
+static_assert(offsetof(LONG_TY39_PROP, Maxis) == 34);
+static_assert(offsetof(LONG_TY39_PROP, RSint) == 36);
+static_assert(offsetof(LONG_TY39_PROP, Tint) == 38);
+static_assert(offsetof(LONG_TY39_PROP, BCface) == 40);
+static_assert(offsetof(LONG_TY39_PROP, Tconv) == 42);
+static_assert(offsetof(LONG_TY39_PROP, Cconv) == 46);
+static_assert(offsetof(LONG_TY39_PROP, Trad) == 50);
+static_assert(offsetof(LONG_TY39_PROP, Crad) == 54);
+static_assert(offsetof(LONG_TY39_PROP, HTgen) == 58);
+
+// Short twin of LONG_TY39_PROP.
+struct SHORT_TY39_PROP {
+  uint16_t n1;
+  uint16_t n2;
+  uint16_t n3;
+  uint16_t n4;
+  uint16_t n5;
+  uint16_t n6;
+  uint16_t n7;
+  uint16_t n8;
+  int16_t Matid;
+  int16_t Maxis;
+  int16_t RSint;
+  int16_t Tint;
+  int16_t BCface;
+  float Tconv;
+  float Cconv;
+  float Trad;
+  float Crad;
+  float HTgen;
+};
+static_assert(sizeof(SHORT_TY39_PROP) == 46);
+static_assert(offsetof(SHORT_TY39_PROP, n1) == 0);
+static_assert(offsetof(SHORT_TY39_PROP, n2) == 2);
+static_assert(offsetof(SHORT_TY39_PROP, n3) == 4);
+static_assert(offsetof(SHORT_TY39_PROP, n4) == 6);
+static_assert(offsetof(SHORT_TY39_PROP, n5) == 8);
+static_assert(offsetof(SHORT_TY39_PROP, n6) == 10);
+static_assert(offsetof(SHORT_TY39_PROP, n7) == 12);
+static_assert(offsetof(SHORT_TY39_PROP, n8) == 14);
+static_assert(offsetof(SHORT_TY39_PROP, Matid) == 16);
+static_assert(offsetof(SHORT_TY39_PROP, Maxis) == 18);
+static_assert(offsetof(SHORT_TY39_PROP, RSint) == 20);
+static_assert(offsetof(SHORT_TY39_PROP, Tint) == 22);
+static_assert(offsetof(SHORT_TY39_PROP, BCface) == 24);
+static_assert(offsetof(SHORT_TY39_PROP, Tconv) == 26);
+static_assert(offsetof(SHORT_TY39_PROP, Cconv) == 30);
+static_assert(offsetof(SHORT_TY39_PROP, Trad) == 34);
+static_assert(offsetof(SHORT_TY39_PROP, Crad) == 38);
+static_assert(offsetof(SHORT_TY39_PROP, HTgen) == 42);
+
+// 2-D thermal / electrostatic element (types 40 and 50).
+struct LONG_TY40_PROP {
+  int32_t i;
+  int32_t j;
+  int32_t k;
+  int32_t l;
+  int16_t Matid;
+  int16_t BCface;
+  float Tconv;
+  float Cconv;
+  float Trad;
+  float Crad;
+  float HTgen;
+  float Thick;
+};
+static_assert(sizeof(LONG_TY40_PROP) == 44);
+static_assert(offsetof(LONG_TY40_PROP, i) == 0);
+static_assert(offsetof(LONG_TY40_PROP, j) == 4);
+static_assert(offsetof(LONG_TY40_PROP, k) == 8);
+static_assert(offsetof(LONG_TY40_PROP, l) == 12);
+static_assert(offsetof(LONG_TY40_PROP, Matid) == 16);
+static_assert(offsetof(LONG_TY40_PROP, BCface) == 18);
+static_assert(offsetof(LONG_TY40_PROP, Tconv) == 20);
+static_assert(offsetof(LONG_TY40_PROP, Cconv) == 24);
+static_assert(offsetof(LONG_TY40_PROP, Trad) == 28);
+static_assert(offsetof(LONG_TY40_PROP, Crad) == 32);
+static_assert(offsetof(LONG_TY40_PROP, HTgen) == 36);
+static_assert(offsetof(LONG_TY40_PROP, Thick) == 40);
+
+// Short twin of LONG_TY40_PROP.
+struct SHORT_TY40_PROP {
+  uint16_t i;
+  uint16_t j;
+  uint16_t k;
+  uint16_t l;
+  int16_t Matid;
+  int16_t BCface;
+  float Tconv;
+  float Cconv;
+  float Trad;
+  float Crad;
+  float HTgen;
+  float Thick;
+};
+static_assert(sizeof(SHORT_TY40_PROP) == 36);
+static_assert(offsetof(SHORT_TY40_PROP, i) == 0);
+static_assert(offsetof(SHORT_TY40_PROP, j) == 2);
+static_assert(offsetof(SHORT_TY40_PROP, k) == 4);
+static_assert(offsetof(SHORT_TY40_PROP, l) == 6);
+static_assert(offsetof(SHORT_TY40_PROP, Matid) == 8);
+static_assert(offsetof(SHORT_TY40_PROP, BCface) == 10);
+static_assert(offsetof(SHORT_TY40_PROP, Tconv) == 12);
+static_assert(offsetof(SHORT_TY40_PROP, Cconv) == 16);
+static_assert(offsetof(SHORT_TY40_PROP, Trad) == 20);
+static_assert(offsetof(SHORT_TY40_PROP, Crad) == 24);
+static_assert(offsetof(SHORT_TY40_PROP, HTgen) == 28);
+static_assert(offsetof(SHORT_TY40_PROP, Thick) == 32);
 
 // ---------------------------------------------------------------------------------------------
 // Load section records.
 
-// (load-case, force/moment and auxiliary records go here)
+// One load case: where its force/moment records start, its number, factors and flags.
+struct LONG_FLCASE {
+  int32_t offset;
+  int32_t number;
+  float elm[4];
+  int32_t flags;
+};
+static_assert(sizeof(LONG_FLCASE) == 28);
+static_assert(offsetof(LONG_FLCASE, offset) == 0);
+static_assert(offsetof(LONG_FLCASE, number) == 4);
+static_assert(offsetof(LONG_FLCASE, elm) == 8);
+static_assert(offsetof(LONG_FLCASE, flags) == 24);
+
+// Short twin of LONG_FLCASE.
+struct SHORT_FLCASE {
+  uint16_t offset;
+  uint16_t number;
+  float elm[4];
+  int16_t flags;
+};
+static_assert(sizeof(SHORT_FLCASE) == 22);
+static_assert(offsetof(SHORT_FLCASE, offset) == 0);
+static_assert(offsetof(SHORT_FLCASE, number) == 2);
+static_assert(offsetof(SHORT_FLCASE, elm) == 4);
+static_assert(offsetof(SHORT_FLCASE, flags) == 20);
+
+// One nodal force/moment entry of a load case.
+struct LONG_LCFM {
+  int32_t node;
+  fpoint3st fvec;
+  fpoint3st mvec;
+};
+static_assert(sizeof(LONG_LCFM) == 28);
+static_assert(offsetof(LONG_LCFM, node) == 0);
+static_assert(offsetof(LONG_LCFM, fvec) == 4);
+static_assert(offsetof(LONG_LCFM, mvec) == 16);
+
+// Short twin of LONG_LCFM.
+struct SHORT_LCFM {
+  uint16_t node;
+  fpoint3st fvec;
+  fpoint3st mvec;
+};
+static_assert(sizeof(SHORT_LCFM) == 26);
+static_assert(offsetof(SHORT_LCFM, node) == 0);
+static_assert(offsetof(SHORT_LCFM, fvec) == 2);
+static_assert(offsetof(SHORT_LCFM, mvec) == 14);
+
+// Centrifugal load: record size and kind, load case, axis, speed, a point on the axis.
+struct LONG_AUX_CENTRIF {
+  int32_t len;
+  int32_t id;
+  int32_t lcase;
+  int32_t axis;
+  float rpm;
+  fpoint3st ptt;
+};
+static_assert(sizeof(LONG_AUX_CENTRIF) == 32);
+static_assert(offsetof(LONG_AUX_CENTRIF, len) == 0);
+static_assert(offsetof(LONG_AUX_CENTRIF, id) == 4);
+static_assert(offsetof(LONG_AUX_CENTRIF, lcase) == 8);
+static_assert(offsetof(LONG_AUX_CENTRIF, axis) == 12);
+static_assert(offsetof(LONG_AUX_CENTRIF, rpm) == 16);
+static_assert(offsetof(LONG_AUX_CENTRIF, ptt) == 20);
+
+// Short twin of LONG_AUX_CENTRIF.
+struct SHORT_AUX_CENTRIF {
+  int16_t len;
+  int16_t id;
+  int16_t lcase;
+  int16_t axis;
+  float rpm;
+  fpoint3st ptt;
+};
+static_assert(sizeof(SHORT_AUX_CENTRIF) == 24);
+static_assert(offsetof(SHORT_AUX_CENTRIF, len) == 0);
+static_assert(offsetof(SHORT_AUX_CENTRIF, id) == 2);
+static_assert(offsetof(SHORT_AUX_CENTRIF, lcase) == 4);
+static_assert(offsetof(SHORT_AUX_CENTRIF, axis) == 6);
+static_assert(offsetof(SHORT_AUX_CENTRIF, rpm) == 8);
+static_assert(offsetof(SHORT_AUX_CENTRIF, ptt) == 12);
+
+// Modal analysis controls: record size and kind, the modal card's integers and reals.
+struct LONG_AUX_MODE {
+  int32_t len;
+  int32_t id;
+  int32_t IFPR;
+  int32_t IFSS;
+  int32_t NITER;
+  int32_t NFO;
+  int32_t NSF;
+  int32_t NORTH;
+  float RTOL;
+  float COFQ;
+  float SHIFT;
+};
+static_assert(sizeof(LONG_AUX_MODE) == 44);
+static_assert(offsetof(LONG_AUX_MODE, len) == 0);
+static_assert(offsetof(LONG_AUX_MODE, id) == 4);
+static_assert(offsetof(LONG_AUX_MODE, IFPR) == 8);
+static_assert(offsetof(LONG_AUX_MODE, IFSS) == 12);
+static_assert(offsetof(LONG_AUX_MODE, NITER) == 16);
+static_assert(offsetof(LONG_AUX_MODE, NFO) == 20);
+static_assert(offsetof(LONG_AUX_MODE, NSF) == 24);
+static_assert(offsetof(LONG_AUX_MODE, NORTH) == 28);
+static_assert(offsetof(LONG_AUX_MODE, RTOL) == 32);
+static_assert(offsetof(LONG_AUX_MODE, COFQ) == 36);
+static_assert(offsetof(LONG_AUX_MODE, SHIFT) == 40);
+
+// Short twin of LONG_AUX_MODE.
+struct SHORT_AUX_MODE {
+  int16_t len;
+  int16_t id;
+  int16_t IFPR;
+  int16_t IFSS;
+  int16_t NITER;
+  int16_t NFO;
+  int16_t NSF;
+  int16_t NORTH;
+  float RTOL;
+  float COFQ;
+  float SHIFT;
+};
+static_assert(sizeof(SHORT_AUX_MODE) == 28);
+static_assert(offsetof(SHORT_AUX_MODE, len) == 0);
+static_assert(offsetof(SHORT_AUX_MODE, id) == 2);
+static_assert(offsetof(SHORT_AUX_MODE, IFPR) == 4);
+static_assert(offsetof(SHORT_AUX_MODE, IFSS) == 6);
+static_assert(offsetof(SHORT_AUX_MODE, NITER) == 8);
+static_assert(offsetof(SHORT_AUX_MODE, NFO) == 10);
+static_assert(offsetof(SHORT_AUX_MODE, NSF) == 12);
+static_assert(offsetof(SHORT_AUX_MODE, NORTH) == 14);
+static_assert(offsetof(SHORT_AUX_MODE, RTOL) == 16);
+static_assert(offsetof(SHORT_AUX_MODE, COFQ) == 20);
+static_assert(offsetof(SHORT_AUX_MODE, SHIFT) == 24);
+
+// Closing record of the load section: a zero length and a zero kind, in both widths.
+struct AUX_END {
+  int32_t len;
+  int32_t id;
+};
+static_assert(sizeof(AUX_END) == 8);
+static_assert(offsetof(AUX_END, len) == 0);
+static_assert(offsetof(AUX_END, id) == 4);
 
 #pragma pack(pop)
 
@@ -219,12 +1413,29 @@ void ghdr_long2short(const LONG_FGROUP_HDR* longst, SHORT_FGROUP_HDR* shortst);
 void elf_long2short(const LONG_ELFACTOR* longst, SHORT_ELFACTOR* shortst);
 void telf_long2short(const LONG_TELFACTOR* longst, SHORT_TELFACTOR* shortst);
 
-// (conversions of the node records go here)
+void specialnode_long2short(const LONG_SPECIAL_NODE* longst, SHORT_SPECIAL_NODE* shortst);
 
-// (conversions of the material axis records go here)
+// Serves the TY39 records too: they are the same types.
+void maxis_long2short(const LONG_TY38_MAXIS* longst, SHORT_TY38_MAXIS* shortst);
 
-// (conversions of the element property records go here)
+void ty1prop_long2short(const LONG_TY1_PROP* longst, SHORT_TY1_PROP* shortst);
+void ty2prop_long2short(const LONG_TY2_PROP* longst, SHORT_TY2_PROP* shortst);
+void ty3prop_long2short(const LONG_TY3_PROP* longst, SHORT_TY3_PROP* shortst);
+void ty5prop_long2short(const LONG_TY5_PROP* longst, SHORT_TY5_PROP* shortst);
+void ty6prop_long2short(const LONG_TY6_PROP* longst, SHORT_TY6_PROP* shortst);
+void ty7prop_long2short(const LONG_TY7_PROP* longst, SHORT_TY7_PROP* shortst);
+void ty9prop_long2short(const LONG_TY9_PROP* longst, SHORT_TY9_PROP* shortst);
+void ty13prop_long2short(const LONG_TY13_PROP* longst, SHORT_TY13_PROP* shortst);
+void ty14prop_long2short(const LONG_TY14_PROP* longst, SHORT_TY14_PROP* shortst);
+void ty15prop_long2short(const LONG_TY15_PROP* longst, SHORT_TY15_PROP* shortst);
+void ty35prop_long2short(const LONG_TY35_PROP* longst, SHORT_TY35_PROP* shortst);
+void ty38prop_long2short(const LONG_TY38_PROP* longst, SHORT_TY38_PROP* shortst);
+void ty39prop_long2short(const LONG_TY39_PROP* longst, SHORT_TY39_PROP* shortst);
+void ty40prop_long2short(const LONG_TY40_PROP* longst, SHORT_TY40_PROP* shortst);
 
-// (conversions of the load section records go here)
+void flcase_long2short(const LONG_FLCASE* longst, SHORT_FLCASE* shortst);
+void lcfm_long2short(const LONG_LCFM* longst, SHORT_LCFM* shortst);
+void centrif_long2short(const LONG_AUX_CENTRIF* longst, SHORT_AUX_CENTRIF* shortst);
+void mode_long2short(const LONG_AUX_MODE* longst, SHORT_AUX_MODE* shortst);
 
 }  // namespace zemb

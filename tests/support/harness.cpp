@@ -62,6 +62,50 @@ Outcome run_zemb(const std::vector<std::string>& args, const RunOptions& options
   return outcome;
 }
 
+RunFixture::RunFixture(const std::string& deck_text, int32_t memsize) {
+  host_.write_out = [this](std::string_view s) { out_.append(s); };
+  host_.write_err = [this](std::string_view s) { err_.append(s); };
+  host_.getenv = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+  host_.now = [] { return int64_t{1000}; };
+  host_.alloc = [](size_t n) { return std::malloc(n); };
+  host_.release = [](void* p) { std::free(p); };
+  host_.exec = [](const std::string&, const std::vector<std::string>&) {};
+  run_ = std::make_unique<Run>(host_);
+  pool_.assign(static_cast<size_t>(memsize), 0);
+  run_->memsize = memsize;
+  run_->membuf = nullptr;
+  std::string deck = dir_.write("deck.dat", deck_text);
+  run_->fname = deck;
+  run_->deckname = deck;
+  run_->fpin.open(deck);
+}
+
+RunFixture::~RunFixture() {
+  run_.reset();
+}
+
+int RunFixture::call(const std::function<void(Run&)>& f) {
+  // The pool is owned here, not by the run, so that the run does not release it.
+  run_->membuf = pool_.data();
+  int status = -1;
+  try {
+    f(*run_);
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  run_->membuf = nullptr;
+  return status;
+}
+
+void RunFixture::open_model() {
+  run_->fpout.open(dir_.file("model.lst"));
+}
+
+std::string RunFixture::model() {
+  run_->fpout.commit();
+  return read_file(dir_.file("model.lst"));
+}
+
 std::string zemb_banner() {
   return "\n\nZEMB/ZETHM developers   ZEMB (Make Lumora input file)- 21-MAY-93  Ver 3.10-S\n"
          "Copyright (c) 1989-1993 ZEMB/ZETHM developers.  All rights reserved.\n\n\n"

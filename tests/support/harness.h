@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,30 @@ struct RunOptions {
 // Runs the program with the given arguments; the clock stands still, so elapsed times read
 // 0.0000.
 Outcome run_zemb(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// A run set up by hand over a deck, for driving one reader or phase directly.
+class RunFixture {
+ public:
+  explicit RunFixture(const std::string& deck_text, int32_t memsize = 64000);
+  ~RunFixture();
+  Run& run() { return *run_; }
+  const std::string& out() {
+    run_->con.flush();
+    return out_;
+  }
+  // Calls f; returns the exit status when the run ended inside it, -1 when f returned.
+  int call(const std::function<void(Run&)>& f);
+  // Opens the model file that the phase writes; model() commits it and returns its bytes.
+  void open_model();
+  std::string model();
+
+ private:
+  TempDir dir_;
+  Host host_;
+  std::string out_, err_;
+  std::vector<uint8_t> pool_;
+  std::unique_ptr<Run> run_;
+};
 
 // The console text that every run starting with a ZEMB banner prints before the deck is opened.
 std::string zemb_banner();
