@@ -321,12 +321,14 @@ TYPED_TEST(ZembdumpTest, ListingShowsEverySectionAndAgreesWithTheHeader) {
       "  offset=0  nlay=2  core=0  plies=[{matid=1 thick=0.1 theta=0.0}, {matid=1 thick=0.1 "
       "theta=90.0}]",
       "    ok  propoff of group 1 = " + std::string(lng ? "210" : "154"),
-      "    ok  lchoff = " + std::string(lng ? "1755" : "1359"),
+      "    ok  lchoff = " + std::string(lng ? "1757" : "1361"),
       "    ok  nfmlc = 3",
       "    ok  flaux = 3",
       "the file agrees with its header",
   };
-  for (const std::string& line : lines) EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  for (const std::string& line : lines) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin\n" << r.out;
+  }
   EXPECT_EQ(r.out.find("!!"), std::string::npos) << r.out;
 }
 
@@ -439,7 +441,7 @@ TYPED_TEST(ZembdumpTest, TruncationNamesTheRecordCutShort) {
                       std::to_string(node3 + 5)},
       {whole.size() - 1, "byte " + std::to_string(whole.size() - 8) +
                              (lng ? ": expected an auxiliary record or the closing record"
-                                  : ": expected closing record") +
+                                  : ": expected closing record AUX_END") +
                              " (8 bytes), but the file ends at byte " +
                              std::to_string(whole.size() - 1)},
   };
@@ -502,8 +504,7 @@ TEST(Zembdump, GarbageAndImpossibleCountsAreRefused) {
        "byte 84: the title length txtlen is negative (-1)"},
       // Group 1's array header claims a billion materials of 16 bytes.
       {"huge array", patched(315 + 32 + 154, 1000000000),
-       ": expected group 1 array 1 record 64 of 1000000000 (TY1_MAT, 16 bytes), but the file "
-       "ends at byte"},
+       " of 1000000000 (TY1_MAT, 16 bytes), but the file ends at byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

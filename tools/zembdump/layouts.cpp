@@ -247,11 +247,6 @@ constexpr auto mode = [](Fields& f, const auto& r, CellSpec*) {
   F(SHIFT);
 };
 
-// The closing record has no declaration of its own: two 32-bit zeros.
-struct CLOSING {
-  int32_t len;
-  int32_t id;
-};
 constexpr auto closing = [](Fields& f, const auto& r, CellSpec*) { F(len), F(id); };
 
 #undef F
@@ -390,6 +385,6 @@ const Layout kForce = pair<LONG_LCFM, SHORT_LCFM, force>("LONG_LCFM", "SHORT_LCF
 const Layout kCentrif =
     pair<LONG_AUX_CENTRIF, SHORT_AUX_CENTRIF, centrif>("LONG_AUX_CENTRIF", "SHORT_AUX_CENTRIF");
 const Layout kMode = pair<LONG_AUX_MODE, SHORT_AUX_MODE, mode>("LONG_AUX_MODE", "SHORT_AUX_MODE");
-const Layout kClosing = one<CLOSING, closing>("");
+const Layout kClosing = one<AUX_END, closing>("AUX_END");
 
 }  // namespace zembdump
