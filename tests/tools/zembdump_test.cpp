@@ -506,13 +506,37 @@ TEST(Zembdump, GarbageAndImpossibleCountsAreRefused) {
       {"huge array", patched(315 + 32 + 154, 1000000000),
        " of 1000000000 (TY1_MAT, 16 bytes), but the file ends at byte"},
   };
-  for (const Case& c : cases) {
+  const size_t centrif_id =
+      s.bytes.size() - 8 - sizeof(LONG_AUX_MODE) - sizeof(LONG_AUX_CENTRIF) + 4;
+  const Case more[] = {
+      {"unknown auxiliary record", patched(centrif_id, 7),
+       ": expected an auxiliary record (id 1 or 2, once each) or the closing record (two zeros), "
+       "found len 32 and id 7"},
+      {"group of an unknown type", patched(315, 11),
+       "byte 315: expected a group header with a known element type, found type 11"},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     std::string path = dir.write("bad.lst", c.bytes());
     Result r = dump({path});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+// A group of type 8 writes no block, so a header may count more groups than the file has.
+TEST(Zembdump, GroupsWithoutBlocksAreNoted) {
+  TempDir dir;
+  Sample<Short> s;
+  s.patch(offsetof(SHORT_MAIN_HDR, ngroups), int16_t{7});
+  Result r = dump({dir.write("model.lst", s.bytes)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("    the header counts 7 groups, the file has 6 group blocks; groups of "
+                       "type 8 write none\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Zembdump, CommandLine) {

@@ -223,12 +223,19 @@ class Walker {
     return rd_.peek<int16_t>("a group header");
   }
 
+  bool load_section_follows(int64_t lead) const {
+    if (lead == 0) return true;
+    if (counts_.nlcase != 0 || counts_.nfmlc != 0) return false;
+    return lead == kCentrif.size(long_) || lead == kMode.size(long_);
+  }
+
   void groups() {
     int64_t blocks = 0;
     for (int64_t g = 0; g < counts_.ngroups; ++g, ++blocks) {
-      // A group of type 8 writes no block, and the load section begins with the zero offset of
-      // its first load case: a code that writes no block means the group blocks have ended.
-      if (rd_.left() >= 4 && !element_type(next_type())) break;
+      // A group of type 8 writes no block, so the blocks may end early: the load section then
+      // follows, which begins with the zero offset of its first load case (or, without load
+      // cases and forces, with an auxiliary record's length or the closing record's zero).
+      if (rd_.left() >= 4 && load_section_follows(next_type())) break;
       group(g + 1);
     }
     if (blocks < counts_.ngroups) {
@@ -397,7 +404,14 @@ class Walker {
     }
     add(std::move(cases));
     check("nfmlc", counts_.nfmlc, running);
-    add(list("forces", "nodal forces and moments", kForce, counts_.nfmlc, kForce.size(long_)));
+    Section forces =
+        list("forces", "nodal forces and moments", kForce, counts_.nfmlc, kForce.size(long_));
+    int64_t strays = std::count_if(forces.items.begin(), forces.items.end(), [&](const Json& f) {
+      int64_t node = f["node"];
+      return node < 1 || node > counts_.nnodes;
+    });
+    check("forces on nodes that the file does not have", 0, strays);
+    add(std::move(forces));
     auxiliary();
   }
 
