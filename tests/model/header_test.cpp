@@ -104,7 +104,7 @@ void put_empty_loads(ExpectedFile& f, bool wide, int cases = 1) {
 
 const char kMaster0[] = "    0    0    1    0  0 0";
 
-TEST(Header, DISABLED_ShortFileFromFixedFormatDeck) {
+TEST(Header, ShortFileFromFixedFormatDeck) {
   TempDir dir;
   std::string deck = dir.write("beam.dat", empty_model_deck("CANTILEVER TEST", kMaster0));
   Outcome r = run_zemb({deck});
@@ -122,12 +122,12 @@ TEST(Header, DISABLED_ShortFileFromFixedFormatDeck) {
   EXPECT_TRUE(SameModel(f, read_file(model)));
 }
 
-TEST(Header, DISABLED_LongFileAndEveryMasterCardField) {
+TEST(Header, LongFileAndEveryMasterCardField) {
   TempDir dir;
   // NUMNP 0, NELTYP 0, LL 2, NF 3, IGEO 1, NDYN 5, MODEX, NAD 9 (not carried), KEQB 77,
   // N10S, then IDEF 1, IGST 1, IEST 0, IWT 2, MINB -1, IPLT, NSRC, GRAV 32.2.
   std::string master =
-      "    0    0    2    3  1 5    4    9   77    8  111    2   -1    6    7      32.2";
+      "    0    0    2    3  1 5    4    9   77    8  110    2   -1    6    7      32.2";
   std::string deck = dir.write("frame.dat", empty_model_deck(std::string(80, 'T'), master, 2));
   Outcome r = run_zemb({"/Long", deck});
   std::string model = dir.file("frame.lst");
@@ -145,7 +145,7 @@ TEST(Header, DISABLED_LongFileAndEveryMasterCardField) {
   EXPECT_TRUE(SameModel(f, read_file(model)));
 }
 
-TEST(Header, DISABLED_CommaInMasterCardMeansFreeFormatAndLongRecords) {
+TEST(Header, CommaInMasterCardMeansFreeFormatAndLongRecords) {
   TempDir dir;
   std::string deck = dir.write("free.dat", empty_model_deck("   ", "0,0,1"));
   Outcome r = run_zemb({"/s", deck});

@@ -10,7 +10,7 @@ namespace {
 
 const char kDeck[] = "KEEP\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
 
-TEST(ModelFile, DISABLED_FailedWriteIsReportedAndKeepsTheEarlierModel) {
+TEST(ModelFile, FailedWriteIsReportedAndKeepsTheEarlierModel) {
   TempDir dir;
   std::string deck = dir.write("m.dat", kDeck);
   std::string model = dir.write("m.lst", "an earlier model");
@@ -29,7 +29,7 @@ TEST(ModelFile, DISABLED_FailedWriteIsReportedAndKeepsTheEarlierModel) {
             2);
 }
 
-TEST(ModelFile, DISABLED_RunThatFailsLeavesNoModel) {
+TEST(ModelFile, RunThatFailsLeavesNoModel) {
   TempDir dir;
   // The deck ends inside the nodal cards.
   std::string deck =

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,10 +62,11 @@ inline ::testing::AssertionResult SameModel(const ExpectedFile& expected,
   size_t n = e.size() < actual.size() ? e.size() : actual.size();
   for (size_t k = 0; k < n; ++k) {
     if (e[k] != actual[k]) {
+      char bytes[64];
+      std::snprintf(bytes, sizeof bytes, ": expected 0x%02x, got 0x%02x",
+                    static_cast<unsigned>(e[k]) & 0xFF, static_cast<unsigned>(actual[k]) & 0xFF);
       return ::testing::AssertionFailure()
-             << "model files differ at byte " << k << " in " << expected.name_at(k)
-             << ": expected 0x" << std::hex << (static_cast<unsigned>(e[k]) & 0xFF) << ", got 0x"
-             << (static_cast<unsigned>(actual[k]) & 0xFF);
+             << "model files differ at byte " << k << " in " << expected.name_at(k) << bytes;
     }
   }
   if (e.size() != actual.size())
