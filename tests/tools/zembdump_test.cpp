@@ -573,3 +573,58 @@ TEST(Zembdump, ProgramExitStatus) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+// A deck translated by the translator itself, in both widths: three nodes, two trusses, one
+// load case with one force.
+TEST(Zembdump, TranslatedDeckAgreesWithItsHeader) {
+  const std::string deck =
+      "TRUSS EXAMPLE\n"
+      "    3    1    1    0  0 0\n"
+      "1 1 1 1 1 1 1 0 0 0 0 0 0 0\n"
+      "2 0 0 0 1 1 1 10 0 0 0 0\n"
+      "3 0 0 0 1 1 1 10 10 0 0 0\n"
+      "    1    2    1\n"
+      "    1     3.0E7    6.5E-6       0.1       2.5         0\n"
+      "         1         0         0         0\n"
+      "\n"
+      "\n"
+      "\n"
+      "1 1 2 1 20\n"
+      "2 2 3 1 20\n"
+      "    3    1       0.0    -100.0\n"
+      "\n"
+      "       1.0\n"
+      "       0.0       0.0       0.0\n";
+  for (const char* width : {"/l", "/s"}) {
+    SCOPED_TRACE(width);
+    TempDir dir;
+    Outcome run = run_zemb({width, dir.write("truss.dat", deck)});
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::string model = dir.file("truss.lst");
+    Result listing = dump({model});
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    EXPECT_NE(listing.out.find("\nthe file agrees with its header"), std::string::npos)
+        << listing.out;
+    auto j = nlohmann::json::parse(dump({"--json", model}).out);
+    EXPECT_EQ(j["records"], width == std::string("/l") ? "long" : "short");
+    EXPECT_EQ(j["nodes"]["count"], 3);
+    ASSERT_EQ(j["groups"].size(), 1u);
+    EXPECT_EQ(j["groups"][0]["properties"]["count"], 2);
+    EXPECT_EQ(j["forces"]["count"], 1);
+    std::string vtu = dir.file("truss.vtu");
+    ASSERT_EQ(dump({"--vtk", vtu, model}).status, 0);
+    EXPECT_EQ(meshio_summary(dir, vtu).substr(0, 9), "3\nline:2\n");
+    const std::string bytes = read_file(model);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+      Result r = dump({dir.write("cut.lst", bytes.substr(0, cut))});
+      ASSERT_EQ(r.status, 1) << "cut at " << cut;
+      ASSERT_NE(r.err.find("expected"), std::string::npos) << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zemb::test
