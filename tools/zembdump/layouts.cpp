@@ -64,7 +64,7 @@ struct Fields {
       #name, offsetof(std::remove_cvref_t<decltype(r)>, name))
 
 template <class R, const auto& Describe>
-Json decode(const uint8_t* bytes, int64_t, CellSpec* cell) {
+Json decode(const uint8_t* bytes, int64_t, ElementCorners* cell) {
   R r;
   std::memcpy(&r, bytes, sizeof r);
   Fields f{bytes};
@@ -82,83 +82,91 @@ constexpr Layout one(const char* name) {
   return {name, name, sizeof(R), sizeof(R), decode<R, Describe>, decode<R, Describe>};
 }
 
-void set_cell(CellSpec* cell, Shape shape, std::vector<int64_t> nodes, int64_t matid) {
+void set_cell(ElementCorners* cell, Shape shape, std::vector<int64_t> nodes, int64_t matid) {
   if (cell) *cell = {shape, std::move(nodes), matid};
 }
 
 // ---- file frame and nodes ---------------------------------------------------------------------
 
-constexpr auto main_header = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto main_header = [](Fields& f, const auto& r, ElementCorners*) {
   F(len), F(version), F(ghlen), F(txtlen), F(nsnodes), F(nnodes), F(ngroups), F(nlcase);
   F(nfmlc), F(flaux), F(dview), F(nfreq), F(flags), F(ndyn), F(nad), F(keqb), F(nrsc);
   F(grav), F(xref), F(bcmask), F(idmax), F(lchoff), F(runid), F(ll);
 };
-constexpr auto special_node = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto special_node = [](Fields& f, const auto& r, ElementCorners*) {
   F(node), F(dx), F(dy), F(dz), F(rx), F(ry), F(rz);
 };
-constexpr auto node = [](Fields& f, const auto& r, CellSpec*) { F(ptt), F(bc), F(flags), F(temp); };
-constexpr auto group_header = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto node = [](Fields& f, const auto& r, ElementCorners*) {
+  F(ptt), F(bc), F(flags), F(temp);
+};
+constexpr auto group_header = [](Fields& f, const auto& r, ElementCorners*) {
   F(type), F(nele), F(fixlen), F(narray), F(proplen), F(numnode), F(arrayoff), F(propoff);
 };
-constexpr auto elfactor = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto elfactor = [](Fields& f, const auto& r, ElementCorners*) {
   A(Xgrav), A(Ygrav), A(Zgrav), A(Therm), A(Press), F(flags), A(npar);
 };
-constexpr auto telfactor = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto telfactor = [](Fields& f, const auto& r, ElementCorners*) {
   A(Conv), A(Rad), A(Heat), F(flags), A(npar);
 };
-constexpr auto array_header = [](Fields& f, const auto& r, CellSpec*) { F(nitems), F(nbytes); };
+constexpr auto array_header = [](Fields& f, const auto& r, ElementCorners*) {
+  F(nitems), F(nbytes);
+};
 
 // ---- array contents ---------------------------------------------------------------------------
 
-constexpr auto ty1_mat = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty1_mat = [](Fields& f, const auto& r, ElementCorners*) {
   F(E), F(Alpha), F(Wden), F(Area);
 };
-constexpr auto ty2_mat = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty2_mat = [](Fields& f, const auto& r, ElementCorners*) {
   F(E), F(GN), F(Wden), F(Alpha1), F(Alpha2), F(Alpha3), F(Tref);
 };
-constexpr auto ty2_sect = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty2_sect = [](Fields& f, const auto& r, ElementCorners*) {
   F(A1), F(S2), F(S3), F(T1), F(I2), F(I3), F(Z2), F(Z3);
 };
-constexpr auto ty2_endfm = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty2_endfm = [](Fields& f, const auto& r, ElementCorners*) {
   F(fiptt), F(miptt), F(fjptt), F(mjptt);
 };
-constexpr auto ty2_stil = [](Fields& f, const auto& r, CellSpec*) { F(NCL), A(STIL); };
-constexpr auto ty3_mat = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty2_stil = [](Fields& f, const auto& r, ElementCorners*) { F(NCL), A(STIL); };
+constexpr auto ty3_mat = [](Fields& f, const auto& r, ElementCorners*) {
   F(ITC), F(NTC), F(Wden), F(Wang);
 };
-constexpr auto ty3_temp = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty3_temp = [](Fields& f, const auto& r, ElementCorners*) {
   F(temp), F(En), F(Es), F(Et), F(Muns), F(Munt), F(Must), F(Gns), F(Alphan), F(Alphas);
   F(Alphat);
 };
-constexpr auto ty5_mat = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty5_mat = [](Fields& f, const auto& r, ElementCorners*) {
   F(EE), F(Mu), F(Wden), F(Alpha), F(Gn);
 };
-constexpr auto ty5_sload = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty5_sload = [](Fields& f, const auto& r, ElementCorners*) {
   F(ltype), F(iface), F(value), F(yref);
 };
-constexpr auto ty6_mat = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty6_mat = [](Fields& f, const auto& r, ElementCorners*) {
   F(Ctwm), F(Wden), F(Alpha1), F(Alpha2), F(C11), F(C12), F(C1s), F(C22), F(C2s), F(G);
 };
-constexpr auto ty14_mat = [](Fields& f, const auto& r, CellSpec*) { F(Stiff); };
-constexpr auto ty15_mat = [](Fields& f, const auto& r, CellSpec*) { A(C), A(Alpha); };
-constexpr auto ty38_mat = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty14_mat = [](Fields& f, const auto& r, ElementCorners*) { F(Stiff); };
+constexpr auto ty15_mat = [](Fields& f, const auto& r, ElementCorners*) { A(C), A(Alpha); };
+constexpr auto ty38_mat = [](Fields& f, const auto& r, ElementCorners*) {
   F(ITC), F(NTC), F(Wden), F(Sboltz), F(ATconv);
 };
-constexpr auto ty38_temp = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty38_temp = [](Fields& f, const auto& r, ElementCorners*) {
   F(temp), F(Ei), F(Ej), F(Ek), F(Cp);
 };
-constexpr auto ty40_temp = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty40_temp = [](Fields& f, const auto& r, ElementCorners*) {
   F(temp), F(En), F(Es), F(Et), F(Cp);
 };
-constexpr auto ty38_mcol = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto ty38_mcol = [](Fields& f, const auto& r, ElementCorners*) {
   F(Tconv), F(Cconv), F(Trad), F(Crad), F(Hgen), F(dum);
 };
-constexpr auto maxis = [](Fields& f, const auto& r, CellSpec*) { F(nc), F(ni), F(nj); };
-constexpr auto lam_head = [](Fields& f, const auto& r, CellSpec*) { F(offset), F(nlay), F(core); };
-constexpr auto lam_ply = [](Fields& f, const auto& r, CellSpec*) { F(matid), F(thick), F(theta); };
+constexpr auto maxis = [](Fields& f, const auto& r, ElementCorners*) { F(nc), F(ni), F(nj); };
+constexpr auto lam_head = [](Fields& f, const auto& r, ElementCorners*) {
+  F(offset), F(nlay), F(core);
+};
+constexpr auto lam_ply = [](Fields& f, const auto& r, ElementCorners*) {
+  F(matid), F(thick), F(theta);
+};
 
 // A laminate: its head, then as many plies (filler plies included) as its item size holds.
-Json laminate(const uint8_t* bytes, int64_t size, CellSpec*) {
+Json laminate(const uint8_t* bytes, int64_t size, ElementCorners*) {
   Json item = decode<TY15_LAMH, lam_head>(bytes, sizeof(TY15_LAMH), nullptr);
   Json plies = Json::array();
   for (int64_t at = sizeof(TY15_LAMH); at + int64_t{sizeof(TY15_LAMREC)} <= size;
@@ -171,63 +179,63 @@ Json laminate(const uint8_t* bytes, int64_t size, CellSpec*) {
 
 // ---- element property records -----------------------------------------------------------------
 
-constexpr auto ty1 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty1 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(i), F(j), F(Matid), F(Tref);
   set_cell(c, Shape::kLine, {r.i, r.j}, r.Matid);
 };
-constexpr auto ty2 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty2 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(i), F(j), F(k), F(Matid), F(Areaid), A(ilc), F(irel), F(jrel), F(idptt), F(jdptt);
   set_cell(c, Shape::kLine, {r.i, r.j}, r.Matid);
 };
-constexpr auto ty3 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty3 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(i), F(j), F(k), F(l), F(Matid), F(Thick), F(Wang), F(Tref), F(Presij);
   set_cell(c, Shape::kFace, {r.i, r.j, r.k, r.l}, r.Matid);
 };
-constexpr auto ty5 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty5 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(n1), F(n2), F(n3), F(n4), F(n5), F(n6), F(n7), F(n8), F(Matid), A(Sload), F(Iorder);
   F(Tref);
   set_cell(c, Shape::kHexa, {r.n1, r.n2, r.n3, r.n4, r.n5, r.n6, r.n7, r.n8}, r.Matid);
 };
-constexpr auto ty6 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty6 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(i), F(j), F(k), F(l), F(o), F(Matid), F(Thick), F(Press), F(TM), F(TG);
   set_cell(c, Shape::kFace, {r.i, r.j, r.k, r.l}, r.Matid);
 };
-constexpr auto ty7 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty7 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(np), F(i), F(j), F(k), F(l), F(Tcode), F(Rcode), F(SD), F(SR), F(Trace);
   set_cell(c, Shape::kVertex, {r.np}, 0);
 };
-constexpr auto ty9 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty9 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(n1), F(n2), F(n3), F(n4), F(n5), F(n6), F(n7), F(n8), F(n9), F(n10), F(Matid), A(Sload);
   F(Iorder), F(Tref);
   set_cell(c, Shape::kTetra, {r.n1, r.n2, r.n3, r.n4}, r.Matid);
 };
-constexpr auto ty13 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty13 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(pri), F(sec), F(nb), F(nn);
   set_cell(c, Shape::kLine, {r.pri, r.sec}, 0);
 };
-constexpr auto ty14 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty14 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(i), F(j), F(Matid), F(Stiff), F(Icode);
   set_cell(c, Shape::kLine, {r.i, r.j}, r.Matid);
 };
-constexpr auto ty15 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty15 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(i), F(j), F(k), F(l), F(Ncode), F(Lamno), F(Angle), F(Press), F(Dtcur), F(Tref);
   set_cell(c, Shape::kFace, {r.i, r.j, r.k, r.l}, 0);
 };
-constexpr auto ty35 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty35 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(np), F(Temp), F(Trace);
   set_cell(c, Shape::kVertex, {r.np}, 0);
 };
-constexpr auto ty38 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty38 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(n1), F(n2), F(n3), F(n4), F(n5), F(n6), F(n7), F(n8), F(n9), F(n10), F(Matid), F(Maxis);
   F(RSint), F(Tint), A(BCface);
   set_cell(c, Shape::kTetra, {r.n1, r.n2, r.n3, r.n4}, r.Matid);
 };
-constexpr auto ty39 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty39 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(n1), F(n2), F(n3), F(n4), F(n5), F(n6), F(n7), F(n8), F(Matid), F(Maxis), F(RSint);
   F(Tint), F(BCface), F(Tconv), F(Cconv), F(Trad), F(Crad), F(HTgen);
   set_cell(c, Shape::kHexa, {r.n1, r.n2, r.n3, r.n4, r.n5, r.n6, r.n7, r.n8}, r.Matid);
 };
-constexpr auto ty40 = [](Fields& f, const auto& r, CellSpec* c) {
+constexpr auto ty40 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(i), F(j), F(k), F(l), F(Matid), F(BCface), F(Tconv), F(Cconv), F(Trad), F(Crad), F(HTgen);
   F(Thick);
   set_cell(c, Shape::kFace, {r.i, r.j, r.k, r.l}, r.Matid);
@@ -235,19 +243,19 @@ constexpr auto ty40 = [](Fields& f, const auto& r, CellSpec* c) {
 
 // ---- load section -----------------------------------------------------------------------------
 
-constexpr auto load_case = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto load_case = [](Fields& f, const auto& r, ElementCorners*) {
   F(offset), F(number), A(elm), F(flags);
 };
-constexpr auto force = [](Fields& f, const auto& r, CellSpec*) { F(node), F(fvec), F(mvec); };
-constexpr auto centrif = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto force = [](Fields& f, const auto& r, ElementCorners*) { F(node), F(fvec), F(mvec); };
+constexpr auto centrif = [](Fields& f, const auto& r, ElementCorners*) {
   F(len), F(id), F(lcase), F(axis), F(rpm), F(ptt);
 };
-constexpr auto mode = [](Fields& f, const auto& r, CellSpec*) {
+constexpr auto mode = [](Fields& f, const auto& r, ElementCorners*) {
   F(len), F(id), F(IFPR), F(IFSS), F(NITER), F(NFO), F(NSF), F(NORTH), F(RTOL), F(COFQ);
   F(SHIFT);
 };
 
-constexpr auto closing = [](Fields& f, const auto& r, CellSpec*) { F(len), F(id); };
+constexpr auto closing = [](Fields& f, const auto& r, ElementCorners*) { F(len), F(id); };
 
 #undef F
 #undef A

@@ -12,13 +12,13 @@ namespace zembdump {
 // Corners of one element as its record gives them, before they become a VTK cell.
 enum class Shape { kNone, kVertex, kLine, kFace, kTetra, kHexa };
 
-struct CellSpec {
+struct ElementCorners {
   Shape shape = Shape::kNone;
   std::vector<int64_t> nodes;  // 1-based node numbers as in the record
   int64_t matid = 0;
 };
 
-using DecodeFn = Json (*)(const uint8_t* bytes, int64_t size, CellSpec* cell);
+using DecodeFn = Json (*)(const uint8_t* bytes, int64_t size, ElementCorners* cell);
 
 // A record with a long and a short variant (the two names and sizes equal when it has one).
 struct Layout {

@@ -109,7 +109,7 @@ class Walker {
 
   // One record at the current position, as a section of its own.
   Section single(const std::string& key, const std::string& title, const Layout& layout,
-                 CellSpec* cell = nullptr) {
+                 ElementCorners* cell = nullptr) {
     int64_t size = layout.size(long_);
     std::string name = layout.name(long_);
     rd_.need_one(size, scope_ + title + (name.empty() ? "" : " " + name));
@@ -127,7 +127,7 @@ class Walker {
 
   // count records of item_size bytes; cells, when given, receives each record's element.
   Section list(const std::string& key, const std::string& title, const Layout& layout,
-               int64_t count, int64_t item_size, std::vector<CellSpec>* cells = nullptr) {
+               int64_t count, int64_t item_size, std::vector<ElementCorners>* cells = nullptr) {
     if (item_size <= 0) throw Fault{at(rd_.pos()) + title + " with records of no size"};
     rd_.need(count, item_size, scope_ + title + " record", layout.name(long_));
     Section s;
@@ -139,7 +139,7 @@ class Walker {
     s.item_size = item_size;
     s.items.reserve(static_cast<size_t>(count));
     for (int64_t k = 0; k < count; ++k) {
-      CellSpec cell;
+      ElementCorners cell;
       s.items.push_back(layout.decode(long_)(rd_.here(), item_size, cells ? &cell : nullptr));
       if (cells) cells->push_back(std::move(cell));
       rd_.skip(item_size);
@@ -334,7 +334,7 @@ class Walker {
       }
       return;
     }
-    std::vector<CellSpec> cells;
+    std::vector<ElementCorners> cells;
     block.children.push_back(
         list("properties", "element records", *et.prop, nele, proplen, &cells));
     int64_t strays = 0;
@@ -355,14 +355,14 @@ class Walker {
 
   // Adds the element's cell; returns -1, or the first node number that the file does not have
   // (the element then gets no cell).
-  int64_t add_cell(const CellSpec& spec, int64_t group, int64_t type) {
+  int64_t add_cell(const ElementCorners& corners_of, int64_t group, int64_t type) {
     std::vector<int64_t> points;
-    for (int64_t n : spec.nodes) {
+    for (int64_t n : corners_of.nodes) {
       if (n < 1 || n > counts_.nnodes) return n;
       points.push_back(n - 1);
     }
     VtkType vtk = kVertex;
-    switch (spec.shape) {
+    switch (corners_of.shape) {
       case Shape::kNone:
         return -1;
       case Shape::kVertex:
@@ -389,7 +389,7 @@ class Walker {
         vtk = kHexa;
         break;
     }
-    dump_.mesh.cells.push_back({vtk, std::move(points), group, type, spec.matid});
+    dump_.mesh.cells.push_back({vtk, std::move(points), group, type, corners_of.matid});
     return -1;
   }
 
