@@ -36,6 +36,8 @@ struct Host {
   std::function<int64_t()> now;  // calendar seconds
   std::function<void*(size_t)> alloc;
   std::function<void(void*)> release;
+  // Test hook: the model file's writes fail once this many bytes have reached it.
+  int64_t model_write_limit = -1;
   // Replaces the process with the program; returns only when it cannot be started.
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };

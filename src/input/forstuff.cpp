@@ -237,6 +237,8 @@ void for_newline(Run& run) {
   bool hit_eof;
   read_card(run, run.for_line, &run.for_len, &hit_eof);
   if (hit_eof) for_err(run, 1);
+  // The line is a C string to the scanners: a NUL byte in it ends it there.
+  run.for_len = static_cast<int32_t>(strnlen(run.for_line, static_cast<size_t>(run.for_len)));
   run.for_ptr = 0;
   ++run.inpln;
   run.last_card_free = true;

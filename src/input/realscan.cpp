@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,9 +60,63 @@ size_t normalise(const char* s, bool d_exponent, char* out, size_t cap, const ch
   return n;
 }
 
+// Decimal numbers of at most 19 significant digits whose value m * 10^e has m below 2^53 and
+// |e| at most 22 are exact as m and 10^e in doubles, so one multiplication or division rounds
+// them correctly. That covers nearly every number of a deck; the rest take the general path.
+bool scan_simple(const char* s, bool d_exponent, double* value, const char** stop) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = s;
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  uint64_t m = 0;
+  int significant = 0, digits = 0, scale = 0;
+  for (; is_digit(*p); ++p, ++digits) {
+    if (m == 0 && *p == '0') continue;
+    if (++significant > 19) return false;
+    m = m * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  if (*p == '.') {
+    for (++p; is_digit(*p); ++p, ++digits, --scale) {
+      if (m == 0 && *p == '0') continue;
+      if (++significant > 19) return false;
+      m = m * 10 + static_cast<uint64_t>(*p - '0');
+    }
+  }
+  if (digits == 0) return false;
+  char e = *p;
+  if (e == 'E' || e == 'e' || (d_exponent && (e == 'D' || e == 'd'))) {
+    const char* q = p + 1;
+    bool eneg = false;
+    if (*q == '+' || *q == '-') eneg = *q++ == '-';
+    if (is_digit(*q)) {
+      int x = 0;
+      for (; is_digit(*q); ++q) {
+        if (x > 1000) return false;
+        x = x * 10 + (*q - '0');
+      }
+      scale += eneg ? -x : x;
+      p = q;
+    }
+  }
+  if (m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+  double v = static_cast<double>(m);
+  v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+  *value = neg ? -v : v;
+  *stop = p;
+  return true;
+}
+
 }  // namespace
 
 double scan_real(const char* s, bool d_exponent, const char** stop) {
+  double fast;
+  const char* fast_stop;
+  if (scan_simple(s, d_exponent, &fast, &fast_stop)) {
+    if (stop) *stop = fast_stop;
+    return fast;
+  }
   char text[512];
   const char* end;
   size_t n = normalise(s, d_exponent, text, sizeof text, &end);

@@ -155,6 +155,7 @@ void doluhdr(Run& run, const char* parm) {
     run.con.put("\a\a   Cannot open output file\n");
     fail(run);
   }
+  if (run.host.model_write_limit >= 0) run.fpout.fail_after(run.host.model_write_limit);
 
   fill_header(run, m);
   write_header(run);

@@ -1,7 +1,162 @@
-#include "zemb.h"
+// The nodal phase: one node record per nodal card, preceded by the special-node records.
+//
+// The pool either holds the special-node records and the node records of all nodes at once
+// (one pass over the cards), or it does not: then a separate pass over all cards writes the
+// special-node records first, the deck goes back to the first nodal card, and the node records
+// are read and written in consecutive passes of as many cards as the whole pool holds.
+#include <algorithm>
+#include <optional>
+
+#include "input/forstuff.h"
+#include "nodes/nodes.h"
 
 namespace zemb {
 
-void donodes(Run&) {}
+namespace {
+
+enum CoordinateSystem : int32_t { kCylindrical = 1, kSpherical = 2 };
+
+// How the nodes are fitted into the pool.
+struct NodeScheme {
+  bool separate_special_pass = false;
+  uint64_t node_offset = 0;      // byte offset of the node buffer in the pool
+  int64_t node_capacity = 0;     // node records the buffer holds
+  int64_t special_capacity = 0;  // special-node records held before a batch goes out
+  int64_t cards_per_pass = 0;
+  int64_t passes = 1;
+};
+
+// Both buffers share the pool: special-node records in the first half, node records in the
+// second half from a multiple of 4 bytes.
+NodeScheme single_pass_scheme(const Run& run) {
+  const int64_t half = run.memsize / 2;
+  NodeScheme s;
+  s.special_capacity = half / kSpecialNodeSize - 1;
+  s.node_capacity = std::min(s.special_capacity, half / kNodeSize - 1);
+  s.node_offset = static_cast<uint64_t>(half - half % 4);
+  s.cards_per_pass = run.mhdr.nnodes;
+  return s;
+}
+
+// The node records alone take the whole pool; the special-node records are already written.
+NodeScheme multi_pass_scheme(Run& run) {
+  const int64_t nnodes = run.mhdr.nnodes;
+  NodeScheme s;
+  s.separate_special_pass = true;
+  s.node_capacity = run.memsize / kNodeSize - 1;
+  s.cards_per_pass = nnodes;
+  if (s.node_capacity < nnodes) {
+    // A pass must take at least one card, or the passes would never end.
+    if (s.node_capacity < 1) too_big(run);
+    s.cards_per_pass = s.node_capacity;
+    s.passes = nnodes / s.cards_per_pass + (nnodes % s.cards_per_pass != 0 ? 1 : 0);
+  }
+  return s;
+}
+
+// Back to the first nodal card; the title and the master control card are lines 1 and 2.
+void back_to_first_card(Run& run, int64_t fpos) {
+  run.fpin.seek(fpos);
+  run.inpln = 2;
+}
+
+// The coordinate system of every node comes from the first card's 13th field; the whole card
+// is read through its 14th.
+int32_t read_coordinate_system(Run& run) {
+  read_node_codes(run);
+  for (int k = 0; k < 3; ++k) for_getfloat(run);
+  for_getlong(run);
+  for_getfloat(run);
+  const int32_t iit = for_getlong(run);
+  for_getlong(run);  // IIP: read, not used
+  return iit;
+}
+
+// Highest degree of freedom in use: one past the last code position, from 3 on, that is 0.
+void raise_idmax(Run& run, const NodeCodes& card) {
+  for (int j = run.mhdr.idmax; j < 6; ++j)
+    if (card.code[j] == 0) run.mhdr.idmax = static_cast<int16_t>(j + 1);
+}
+
+// dx is the highest bit (32), rz the lowest (1); any non-zero code, negative ones too, sets it.
+uint8_t boundary_bits(const NodeCodes& card) {
+  uint8_t bc = 0;
+  for (int j = 0; j < 6; ++j)
+    if (card.code[j] != 0) bc = static_cast<uint8_t>(bc | (1u << (5 - j)));
+  return bc;
+}
+
+// Reads one whole nodal card (the fields after the temperature are left unread).
+FNODE read_node(Run& run, int32_t iit, NodeCodes* card) {
+  *card = read_node_codes(run);
+  FNODE n{};
+  n.ptt.x = static_cast<float>(for_getfloat(run));
+  n.ptt.y = static_cast<float>(for_getfloat(run));
+  n.ptt.z = static_cast<float>(for_getfloat(run));
+  for_getlong(run);  // field 11: read, not used
+  n.temp = static_cast<float>(for_getfloat(run));
+  raise_idmax(run, *card);
+  if (iit == kCylindrical)
+    cylin(&n.ptt);
+  else if (iit == kSpherical)
+    sphere(&n.ptt);
+  n.bc = boundary_bits(*card);
+  n.flags = 0;
+  return n;
+}
+
+uint32_t wrap(int64_t v) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(v));
+}
+
+}  // namespace
+
+void donodes(Run& run) {
+  int64_t nnodes = run.mhdr.nnodes;
+  const int64_t fpos = run.fpin.tell();
+  run.inpln = 2;
+
+  NodeScheme scheme = single_pass_scheme(run);
+  if (scheme.node_capacity < nnodes) {
+    doslaves(run);
+    scheme = multi_pass_scheme(run);
+    back_to_first_card(run, fpos);
+  }
+
+  run.con.put("** Nodal data input ...\n");
+  if (nnodes >= 10) run.con.printf("   %ld nodes remaining\r", static_cast<long>(nnodes));
+
+  const int32_t iit = read_coordinate_system(run);
+  back_to_first_card(run, fpos);
+  run.mhdr.idmax = 3;
+
+  PoolTable<FNODE> nodes = pool_table<FNODE>(
+      run, scheme.node_offset, static_cast<uint64_t>(std::max<int64_t>(scheme.node_capacity, 0)));
+  // Only the single pass gathers special nodes here; the separate pass has written them all.
+  std::optional<SpecialNodeBuffer> specials;
+  if (!scheme.separate_special_pass) specials.emplace(run, scheme.special_capacity);
+
+  int64_t cards = scheme.cards_per_pass;
+  for (int64_t pass = 0; pass < scheme.passes; ++pass) {
+    size_t held = 0;
+    for (int64_t k = 0; k < cards; ++k) {
+      cntdwn(run, static_cast<int32_t>(nnodes));
+      NodeCodes card;
+      nodes.set(held++, read_node(run, iit, &card));
+      if (specials) specials->add_card(card);
+      --nnodes;
+    }
+    if (specials) specials->flush();
+    wout(run, nodes.bytes(0, held), held * sizeof(FNODE));
+    cards = std::min(cards, nnodes);
+  }
+  run.con.put("                                       \r");
+
+  const int64_t special_size =
+      run.out_long ? sizeof(LONG_SPECIAL_NODE) : sizeof(SHORT_SPECIAL_NODE);
+  const uint32_t section = wrap(run.mhdr.nnodes) * uint32_t{kNodeSize} +
+                           wrap(run.mhdr.nsnodes) * static_cast<uint32_t>(special_size);
+  run.mhdr.lchoff = static_cast<int32_t>(wrap(run.mhdr.lchoff) + section);
+}
 
 }  // namespace zemb

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/harness.h"
 
 namespace zemb::test {
@@ -10,6 +12,44 @@ TEST(Keycmp, PrefixMatchesIgnoringCase) {
   EXPECT_EQ(keycmp("/long", "/l"), 1);
   EXPECT_EQ(keycmp("/", "/l"), 0);
   EXPECT_EQ(keycmp("-sxyz", "-s"), 1);
+}
+
+}  // namespace
+}  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+// An allocator that has at most limit bytes in one block.
+RunOptions pool_limited_to(size_t limit) {
+  RunOptions o;
+  o.console_lines = {""};
+  o.tweak = [limit](Host& h) {
+    h.alloc = [limit](size_t n) -> void* { return n <= limit ? std::malloc(n) : nullptr; };
+  };
+  return o;
+}
+
+TEST(Getmem, BisectsForTheLargestBlockAndLeavesRoomBesideIt) {
+  // The search ends at 1860 paragraphs (29760 bytes), and 576 paragraphs are given back.
+  Outcome r = run_zemb({}, pool_limited_to(30000));
+  EXPECT_NE(r.out.find("** Memory Dynamically Allocated = 20544 bytes\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Getmem, SmallBlockIsKeptWhole) {
+  // 1000 bytes: 80 paragraphs fail, 40 succeed, and 40 apart is close enough to stop there.
+  Outcome r = run_zemb({}, pool_limited_to(1000));
+  EXPECT_NE(r.out.find("** Memory Dynamically Allocated = 640 bytes\n"), std::string::npos)
+      << r.out;
+}
+
+TEST(Getmem, NoMemoryAtAllEndsTheRun) {
+  Outcome r = run_zemb({}, pool_limited_to(0));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("** Memory Dynamically Allocated"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Program aborted due to error\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

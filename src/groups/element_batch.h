@@ -1,0 +1,88 @@
+// The batch scheme that every element type with cards of its own shares, and the per-material
+// values the material phase leaves in the pool for some of them.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/pool.h"
+#include "input/forstuff.h"
+#include "zemb.h"
+
+namespace zemb {
+
+// Reads nele elements, one card each (a card may run on over further lines), into long records
+// gathered in the pool from byte `offset` on, and writes them batch by batch: one write per
+// batch in a long run, one narrowed record at a time in a short one. `fill` reads the fields of
+// one element after the card's first line has been fetched.
+//
+// The batch holds as many records as the pool bytes from `offset` take, less one. A negative
+// nele never runs out: cards are read until the deck ends, where the reader ends the run.
+template <class L, class S, class Fill>
+void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*),
+                     Fill fill) {
+  if (nele == 0) return;
+  const int64_t available = offset < 0 ? -1 : static_cast<int64_t>(run.memsize) - offset;
+  const int64_t capacity = available < 0 ? -1 : available / static_cast<int64_t>(sizeof(L)) - 1;
+  // A pool too full for even one record would never get the group through.
+  if (capacity < 1) too_big(run);
+  PoolTable<L> prop =
+      pool_table<L>(run, static_cast<uint64_t>(offset), static_cast<uint64_t>(capacity));
+
+  int64_t left = nele;
+  while (left != 0) {
+    const int64_t count = (left > 0 && left < capacity) ? left : capacity;
+    for (int64_t i = 0; i < count; ++i) {
+      cntdwn(run, static_cast<int32_t>(left - i));
+      for_newline(run);
+      L rec{};
+      fill(rec);
+      prop.set(static_cast<size_t>(i), rec);
+    }
+    write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count), conv);
+    left -= count;
+  }
+}
+
+// One or more floats per material card at the pool start (`per` of them, in card order); the
+// table is n1 bytes long, so the group has n1 / (4 * per) material cards.
+class MaterialValues {
+ public:
+  MaterialValues(Run& run, int16_t n1, int per) : per_(per) {
+    const int64_t floats = n1 > 0 ? n1 / 4 : 0;
+    nmat_ = floats / per;
+    table_ = pool_table<float>(run, 0, static_cast<uint64_t>(floats));
+  }
+
+  // Value `which` (0-based) of material matid (1-based, as on the element card); 0.0 for a
+  // material number that names no card, rather than whatever lies beside the table.
+  float value(int64_t matid, int which) const {
+    if (matid < 1 || matid > nmat_) return 0.0f;
+    return table_.get(static_cast<size_t>((matid - 1) * per_ + which));
+  }
+
+ private:
+  int per_;
+  int64_t nmat_ = 0;
+  PoolTable<float> table_;
+};
+
+// Field readers: the free-field readers cut to the width of the record field.
+inline int16_t get_short(Run& run) {
+  return static_cast<int16_t>(for_getlong(run));
+}
+inline int8_t get_char(Run& run) {
+  return static_cast<int8_t>(for_getlong(run));
+}
+inline float get_float(Run& run) {
+  return static_cast<float>(for_getfloat(run));
+}
+// A field that the record does not keep; which reader drops it still matters, since the
+// integer reader rejects a decimal point.
+inline void skip_long(Run& run) {
+  (void)for_getlong(run);
+}
+inline void skip_float(Run& run) {
+  (void)for_getfloat(run);
+}
+
+}  // namespace zemb

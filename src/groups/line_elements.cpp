@@ -1,0 +1,115 @@
+// Element cards of the line elements: truss, beam, pipe, rigid element and gap.
+#include "driver/pool.h"
+#include "groups/doprop.h"
+#include "groups/element_batch.h"
+#include "groups/element_cards.h"
+#include "input/forstuff.h"
+#include "zemb.h"
+
+namespace zemb {
+
+void truss_cards(Run& run, int32_t nele) {
+  read_in_batches(run, nele, 0, ty1prop_long2short, [&](LONG_TY1_PROP& p) {
+    skip_float(run);
+    p.i = for_getlong(run);
+    p.j = for_getlong(run);
+    p.Matid = get_short(run);
+    p.Tref = get_float(run);
+  });
+}
+
+namespace {
+
+// A beam end's offset vector, on the beam's second line.
+fpoint3st read_offset(Run& run) {
+  fpoint3st v;
+  v.x = get_float(run);
+  v.y = get_float(run);
+  v.z = get_float(run);
+  return v;
+}
+
+}  // namespace
+
+void beam_cards(Run& run, int32_t nele) {
+  read_in_batches(run, nele, 0, ty2prop_long2short, [&](LONG_TY2_PROP& p) {
+    skip_long(run);
+    p.i = for_getlong(run);
+    p.j = for_getlong(run);
+    p.k = for_getlong(run);
+    p.Matid = get_short(run);
+    p.Areaid = get_short(run);
+    for (int k = 0; k < 4; ++k) p.ilc[k] = get_short(run);
+    p.irel = endrel(for_getlong(run));
+    p.jrel = endrel(for_getlong(run));
+    skip_long(run);
+    // Only flag 1 announces the line of end offsets; any other flag leaves them zero.
+    if (for_getlong(run) == 1) {
+      for_newline(run);
+      p.idptt = read_offset(run);
+      p.jdptt = read_offset(run);
+    } else {
+      p.idptt = fpoint3st{0.0f, 0.0f, 0.0f};
+      p.jdptt = fpoint3st{0.0f, 0.0f, 0.0f};
+    }
+  });
+}
+
+// Pipes reach the model file through their materials only; their cards are read past. A "B"
+// in column 5 marks an element that takes a second line.
+void pipe_cards(Run& run, int32_t nele) {
+  // Like the batched types, a negative count reads on until the deck ends.
+  for (int64_t left = nele; left != 0; --left) {
+    cntdwn(run, static_cast<int32_t>(left));
+    char tc = '\0';
+    for_fscanf(run, "X4 a1", &tc);
+    if (tc == 'B' || tc == 'b') for_newline(run);
+  }
+}
+
+// Rigid elements were read by the material phase into two tables: irig at the pool start (link
+// count, node count per element) and ia2 at n1 (each element's nodes, primary first). Each link
+// from the primary node to a secondary node becomes one record.
+void rigid_records(Run& run, int32_t nele, int16_t n1) {
+  if (nele <= 0) return;
+  PoolTable<int16_t> irig = pool_table<int16_t>(run, 0, 2 * static_cast<uint64_t>(nele));
+  if (n1 < 0) too_big(run);
+  const int64_t ia2_room = (static_cast<int64_t>(run.memsize) - n1) / 2;
+  PoolTable<int16_t> ia2 =
+      pool_table<int16_t>(run, static_cast<uint64_t>(n1), ia2_room > 0 ? ia2_room : 0);
+  size_t next = 0;
+  // Elements of no nodes still take one primary from ia2, so a deck of them could carry the
+  // cursor past the pool.
+  auto take_node = [&]() -> int32_t {
+    if (next >= ia2.size()) too_big(run);
+    return ia2.get(next++);
+  };
+
+  for (int32_t i = 1; i <= nele; ++i) {
+    cntdwn(run, nele - i);
+    LONG_TY13_PROP rec{};
+    rec.nn = irig.get(2 * static_cast<size_t>(i - 1));
+    const int32_t nodes = irig.get(2 * static_cast<size_t>(i - 1) + 1);
+    rec.pri = take_node();
+    rec.nb = i;
+    for (int32_t k = 1; k < nodes; ++k) {
+      rec.sec = take_node();
+      write_record(run, rec, ty13prop_long2short);
+    }
+  }
+}
+
+void gap_cards(Run& run, int32_t nele, int16_t n1) {
+  const MaterialValues stiffness(run, n1, 1);
+  read_in_batches(run, nele, n1, ty14prop_long2short, [&](LONG_TY14_PROP& p) {
+    skip_float(run);
+    p.i = for_getlong(run);
+    p.j = for_getlong(run);
+    p.Matid = get_short(run);
+    skip_float(run);
+    p.Icode = get_short(run);
+    p.Stiff = stiffness.value(p.Matid, 0);
+  });
+}
+
+}  // namespace zemb

@@ -1,0 +1,825 @@
+// The material phase: one group's material, table and factor cards into the working pool,
+// then the group header, the element factor record, the array headers and the arrays.
+#include "materials/domaters.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "input/forstuff.h"
+#include "zemb.h"
+
+namespace zemb {
+
+namespace {
+
+// What one group's cards leave behind while they are read.
+struct MatCards {
+  Run& run;
+  uint16_t nmat;
+  PoolTable<float> awt;     // per-material weights, angles, stiffnesses (pool start)
+  PoolTable<int16_t> intc;  // per-material temperature row counts (byte n1)
+  PoolTable<float> amat;    // every other value, in card order (byte n2)
+  uint32_t jm = 0;          // next free index in amat
+  uint32_t jwt = 0;         // next free index in awt
+  uint16_t ntemp = 0;       // item count of the variable-length table
+  uint16_t maxlam = 0;      // largest ply count of a laminate
+  uint32_t nrgel = 0;       // rigid links of the group
+  float elfac[5][4] = {};
+};
+
+bool thermal_type(int32_t type) {
+  return type >= 35;
+}
+
+// A count given by a card through its low 16 bits: counts are never negative.
+uint16_t card_count(int32_t v) {
+  return static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu);
+}
+
+uint32_t npar_count(const Run& run, int k) {
+  return static_cast<uint32_t>(run.elfr.npar[k]);
+}
+
+// Offsets come as 16-bit values; the pool is smaller than 64 KB, so they are unsigned.
+uint32_t pool_offset(int16_t v) {
+  return static_cast<uint16_t>(v);
+}
+
+// A table that may hold fewer than nothing when its offset lies at or past the pool's end: it
+// then holds nothing, and the first store into it is the capacity fault.
+template <class T>
+PoolTable<T> capacity_table(Run& run, uint32_t offset, int64_t capacity) {
+  const uint32_t pool = static_cast<uint32_t>(std::max(run.memsize, int32_t{0}));
+  return pool_table<T>(run, std::min(offset, pool),
+                       static_cast<uint64_t>(std::max<int64_t>(capacity, 0)));
+}
+
+// Appends values to amat; values that would carry it past its capacity end the run.
+void put(MatCards& m, const float* values, uint32_t n) {
+  if (n > m.amat.size() || m.jm > m.amat.size() - n) too_big(m.run);
+  for (uint32_t k = 0; k < n; ++k) m.amat.set(m.jm++, values[k]);
+}
+
+void put(MatCards& m, std::initializer_list<float> values) {
+  put(m, values.begin(), static_cast<uint32_t>(values.size()));
+}
+
+void put_awt(MatCards& m, float v) {
+  m.awt.set(m.jwt++, v);
+}
+
+// Factor cards of four factors each, one row of elfac per card.
+void read_factor_rows(MatCards& m, int rows) {
+  for (int r = 0; r < rows; ++r) for_fscanf(m.run, "*4f10", m.elfac[r]);
+}
+
+// Four load-case cards of five factors: card c gives entry c of every row.
+void read_load_case_cards(MatCards& m) {
+  for (int c = 0; c < 4; ++c)
+    for_fscanf(m.run, "5f10", &m.elfac[0][c], &m.elfac[1][c], &m.elfac[2][c], &m.elfac[3][c],
+               &m.elfac[4][c]);
+}
+
+void skip_lines(Run& run, uint64_t n) {
+  for (uint64_t k = 0; k < n; ++k) for_newline(run);
+}
+
+float grav(const MatCards& m) {
+  return m.run.mhdr.grav;
+}
+
+// ---- per element type (material numbers on the cards are not kept: materials go by their
+// position in the group) ----
+
+void truss_cards(MatCards& m) {
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    float E, Alpha, ro, Area, wt;
+    for_fscanf(m.run, "I5 5f10", nullptr, &E, &Alpha, &ro, &Area, &wt);
+    put(m, {E, Alpha, wtms(m.run, wt, ro, grav(m)), Area});
+  }
+  read_factor_rows(m, 4);
+}
+
+// "A" in one of the two flag columns and a blank in the other (a card ending there reads as
+// blank) selects the wide section moduli.
+bool wide_moduli(const char* flag) {
+  auto is_a = [](char c) { return c == 'A' || c == 'a'; };
+  auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  return (is_a(flag[0]) && blank(flag[1])) || (flag[0] == ' ' && is_a(flag[1]));
+}
+
+// The code numbers of the coded beam entries; 0 for a code that is none of them.
+float beam_code(const char* code) {
+  static const char* const kCodes[] = {"cl", "cm", "tn", "dl", "tl"};
+  if (std::strlen(code) != 2) return 0.0f;
+  const char c0 = static_cast<char>(std::tolower(static_cast<unsigned char>(code[0])));
+  const char c1 = static_cast<char>(std::tolower(static_cast<unsigned char>(code[1])));
+  for (int k = 0; k < 5; ++k)
+    if (kCodes[k][0] == c0 && kCodes[k][1] == c1) return static_cast<float>(k + 1);
+  return 0.0f;
+}
+
+void beam_cards(MatCards& m) {
+  Run& run = m.run;
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    float EG[2], ro, wt, alpha[4];
+    for_fscanf(run, "I5 *2f10 2f10 *4f8", nullptr, EG, &ro, &wt, alpha);
+    put(m, {EG[0], EG[1], wtms(run, wt, ro, grav(m)), alpha[0], alpha[1], alpha[2], alpha[3]});
+  }
+  for (uint32_t i = 0; i < npar_count(run, 2); ++i) {
+    float sect[8], wide[2];
+    char flag[3];
+    for_fscanf(run, "I5 *6f10 *2f5 *2f10 A2", nullptr, sect, sect + 6, wide, flag);
+    if (wide_moduli(flag)) sect[6] = wide[0], sect[7] = wide[1];
+    put(m, sect, 8);
+  }
+  read_factor_rows(m, 3);
+  for (uint32_t i = 0; i < npar_count(run, 3); ++i) {
+    float ends[12];
+    for_fscanf(run, "I5 *6f10", nullptr, ends);
+    for_fscanf(run, "X5 *6f10", ends + 6);
+    put(m, ends, 12);
+  }
+  for (uint32_t i = 0; i < npar_count(run, 5); ++i) {
+    char code[3];
+    float entry[9] = {};
+    for_fscanf(run, "I5 X3 A2 *4f10", nullptr, code, entry + 1);
+    entry[0] = beam_code(code);
+    if (entry[0] == 4.0f || entry[0] == 5.0f) for_fscanf(run, "X10 *4f10", entry + 5);
+    put(m, entry, 9);
+  }
+}
+
+// Membranes and 2-D solids: materials with temperature tables, then the load-case cards.
+void planar_cards(MatCards& m) {
+  Run& run = m.run;
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    int32_t ntc;
+    float wt, ro, Wang;
+    for_fscanf(run, "2I5 3f10", nullptr, &ntc, &wt, &ro, &Wang);
+    put_awt(m, wtms(run, wt, ro, grav(m)));
+    put_awt(m, Wang);
+    const uint16_t rows = card_count(ntc);
+    m.intc.set(i, static_cast<int16_t>(rows));
+    run.ghdr.propoff += 44 * int32_t{rows};
+    m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
+    for (uint32_t r = 0; r < rows; ++r) {
+      float row[11];
+      for_fscanf(run, "*8f10", row);
+      for_fscanf(run, "*3f10", row + 8);
+      put(m, row, 11);
+    }
+  }
+  read_load_case_cards(m);
+}
+
+void solid_cards(MatCards& m) {
+  Run& run = m.run;
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    float v[5];
+    for_fscanf(run, "I5 *5f10", nullptr, v);
+    v[2] = wtms(run, v[2], 0.0f, grav(m));
+    put(m, v, 5);
+  }
+  for (uint32_t i = 0; i < npar_count(run, 3); ++i) {
+    int32_t kty, nface;
+    float vy[2];
+    for_fscanf(run, "2I5 *2f10 I5", nullptr, &kty, vy, &nface);
+    put(m, {static_cast<float>(kty), static_cast<float>(nface), vy[0], vy[1]});
+  }
+  read_factor_rows(m, 5);
+  m.ntemp = card_count(run.elfr.npar[3]);
+  run.ghdr.propoff += 12 * int32_t{m.ntemp};
+}
+
+void plate_cards(MatCards& m) {
+  Run& run = m.run;
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    float Ctwm, wt, ro, Alpha1, Alpha2, unused, c[6];
+    for_fscanf(run, "X5 I5 6f10", nullptr, &Ctwm, &wt, &ro, &Alpha1, &Alpha2, &unused);
+    for_fscanf(run, "*6f10", c);
+    put(m, {Ctwm, wtms(run, wt, ro, grav(m)), Alpha1, Alpha2, c[0], c[1], c[2], c[3], c[4], c[5]});
+  }
+  read_factor_rows(m, 5);
+}
+
+// Stiffness-matrix elements are read past: node list and lower triangle, six numbers a line.
+void stiffness_cards(MatCards& m) {
+  Run& run = m.run;
+  for (uint32_t e = 0; e < static_cast<uint32_t>(run.ghdr.nele); ++e) {
+    int32_t nnode, nd;
+    for_fscanf(run, "2I5", &nnode, &nd);
+    skip_lines(run, card_count(nnode));
+    for (uint32_t j = 0; j < card_count(nd); ++j) skip_lines(run, (j + 6) / 6);
+  }
+}
+
+void pipe_cards(MatCards& m) {
+  Run& run = m.run;
+  for (uint32_t i = 0; i < npar_count(run, 2); ++i) {
+    int32_t ntc;
+    for_fscanf(run, "2I5", nullptr, &ntc);
+    skip_lines(run, card_count(ntc));
+  }
+  for (uint32_t i = 0; i < npar_count(run, 4); ++i)
+    for_fscanf(run, "I5 5f10", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const uint32_t npar5 = npar_count(run, 5);
+  if (npar5 > 1) skip_lines(run, (npar5 - 1) / 10 + 1);
+  read_factor_rows(m, 5);
+}
+
+// Rigid elements: the element cards themselves, into the link table (irig: links and nodes
+// per element) and the node list (ia2) that the element card reader takes them from.
+void rigid_cards(MatCards& m, uint32_t n1) {
+  Run& run = m.run;
+  const auto nele = static_cast<uint32_t>(run.ghdr.nele);
+  PoolTable<int16_t> irig = pool_table<int16_t>(run, 0, uint64_t{nele} * 2);
+  const int64_t imax = (int64_t{run.memsize} - n1) / 2 - 1;
+  PoolTable<int16_t> ia2 = capacity_table<int16_t>(run, n1, imax);
+  uint32_t im2 = 0;
+  for (uint32_t e = 0; e < nele; ++e) {
+    int16_t head[2];
+    for_fscanf(run, "*2i5", head);
+    const int16_t nd = head[1];
+    if (nd < 1) {
+      // Not an element: its node card is read past, and it gets neither links nor nodes.
+      irig.set(2 * size_t{e}, 0);
+      irig.set(2 * size_t{e} + 1, 0);
+      int16_t dropped[14];
+      for_fscanf(run, "*14i5", dropped);
+      continue;
+    }
+    irig.set(2 * size_t{e}, static_cast<int16_t>(nd - 1));
+    irig.set(2 * size_t{e} + 1, nd);
+    m.nrgel += static_cast<uint32_t>(nd - 1);
+    if (int64_t{im2} + nd > imax) {
+      run.con.printf(" ### Dimension exceeded for RIGID elements at line # %ld\n",
+                     static_cast<long>(run.inpln));
+      fail(run);
+    }
+    for (int left = nd; left > 0;) {
+      int16_t nodes[14];
+      for_fscanf(run, "*14i5", nodes);
+      const int take = std::min(left, 14);
+      for (int k = 0; k < take; ++k) ia2.set(im2++, nodes[k]);
+      left -= take;
+    }
+  }
+}
+
+void gap_cards(MatCards& m) {
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    float stiff;
+    for_fscanf(m.run, "I5 f10", nullptr, &stiff);
+    put_awt(m, stiff);
+  }
+  read_factor_rows(m, 4);
+}
+
+void composite_cards(MatCards& m, bool sandwich) {
+  Run& run = m.run;
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    float v[19];
+    for_fscanf(run, "I5 X5 *6f10", nullptr, v);
+    if (sandwich) {
+      for_fscanf(run, "*4f10", v + 6);
+      for_fscanf(run, "*7f10", v + 10);
+      for_fscanf(run, "*2f10", v + 17);
+    } else {
+      for_fscanf(run, "*2f10", v + 6);
+      for_fscanf(run, "*7f10", v + 8);
+    }
+    put(m, v, sandwich ? 19 : 15);
+  }
+  const uint32_t nlam = npar_count(run, 3);
+  int32_t nn = 0;  // plies of the earlier laminates
+  for (uint32_t l = 0; l < nlam; ++l) {
+    int32_t nlay, ncore;
+    for_fscanf(run, "3I5", nullptr, &nlay, &ncore);
+    const uint16_t plies = card_count(nlay);
+    put(m, {static_cast<float>(nn), static_cast<float>(plies), static_cast<float>(ncore)});
+    nn += plies;
+    m.maxlam = std::max(m.maxlam, plies);
+    for (uint32_t p = 0; p < plies; ++p) {
+      float matid, tt[2];
+      for_fscanf(run, "X5 f5 *2f10", &matid, tt);
+      put(m, {matid, tt[0], tt[1]});
+    }
+  }
+  m.ntemp = nlam != 0 ? m.maxlam : 0;
+  run.ghdr.propoff += static_cast<int32_t>(nlam * (10u * m.maxlam + 6u));
+  read_factor_rows(m, 5);
+}
+
+// Thermal and electrostatic groups: materials with temperature rows, material axes,
+// convection and radiation columns (tetrahedra), then the factor cards.
+void thermal_cards(MatCards& m) {
+  Run& run = m.run;
+  const int32_t type = run.ghdr.type;
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    int32_t ntc;
+    float wt, ro, sa[2];
+    for_fscanf(run, "2I5 2f10 *2f10", nullptr, &ntc, &wt, &ro, sa);
+    put_awt(m, wtms(run, wt, ro, grav(m)));
+    put_awt(m, sa[0]);
+    put_awt(m, sa[1]);
+    const uint16_t rows = card_count(ntc);
+    m.intc.set(i, static_cast<int16_t>(rows));
+    run.ghdr.propoff += 20 * int32_t{rows};
+    m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
+    for (uint32_t r = 0; r < rows; ++r) {
+      float row[5];
+      for_fscanf(run, "*4f10", row);
+      for_fscanf(run, "f10", row + 4);
+      put(m, row, 5);
+    }
+  }
+  const bool planar = type == 40 || type == 50;
+  if (!planar) {
+    for (uint32_t a = 0; a < npar_count(run, 4); ++a) {
+      float axes[3];
+      for_fscanf(run, "*3f5", axes);
+      put(m, axes, 3);
+    }
+  }
+  if (type == 38 || type == 48) {
+    for (uint32_t c = 0; c < npar_count(run, 9); ++c) {
+      float col[5];
+      for_fscanf(run, "x5 *5f11", col);
+      put(m, col, 5);
+    }
+  }
+  if (planar)
+    read_load_case_cards(m);
+  else
+    read_factor_rows(m, 3);
+}
+
+// Reads the group's cards by its type. Returns false for a type whose group has no block.
+bool read_cards(MatCards& m, uint32_t n1) {
+  switch (m.run.ghdr.type) {
+    case 1:
+      truss_cards(m);
+      break;
+    case 2:
+      beam_cards(m);
+      break;
+    case 3:
+    case 4:
+      planar_cards(m);
+      break;
+    case 5:
+    case 9:
+      solid_cards(m);
+      break;
+    case 6:
+      plate_cards(m);
+      break;
+    case 7:
+    case 35:
+    case 45:
+      read_factor_rows(m, 1);
+      break;
+    case 8:
+      return false;
+    case 10:
+      stiffness_cards(m);
+      break;
+    case 12:
+      pipe_cards(m);
+      break;
+    case 13:
+      rigid_cards(m, n1);
+      break;
+    case 14:
+      gap_cards(m);
+      break;
+    case 15:
+      composite_cards(m, false);
+      break;
+    case 16:
+      composite_cards(m, true);
+      break;
+    case 38:
+    case 39:
+    case 40:
+    case 48:
+    case 49:
+    case 50:
+      thermal_cards(m);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Floats kept per material at the pool start.
+int awt_per_material(int32_t type) {
+  switch (type) {
+    case 3:
+    case 4:
+      return 2;
+    case 14:
+      return 1;
+    case 38:
+    case 39:
+    case 40:
+    case 48:
+    case 49:
+    case 50:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+bool has_row_counts(int32_t type) {
+  return awt_per_material(type) > 1;
+}
+
+// The model file counts one record per rigid link, not per rigid element.
+void write_group_header(Run& run, uint32_t nrgel) {
+  LONG_FGROUP_HDR h = run.ghdr;
+  if (h.type == 13) h.nele = static_cast<int32_t>(nrgel);
+  write_record(run, h, ghdr_long2short);
+}
+
+// ---- array contents ----
+
+// Takes amat's values in the order the cards stored them.
+struct Values {
+  const PoolTable<float>& amat;
+  uint32_t next = 0;
+  float take() { return amat.get(next++); }
+};
+
+// Integer fields travel as floats: truncated toward zero, low 16 bits kept.
+uint16_t truncated16(float v) {
+  const double t = std::trunc(static_cast<double>(v));
+  if (!std::isfinite(t)) return 0;
+  double r = std::fmod(t, 65536.0);
+  if (r < 0) r += 65536.0;
+  return static_cast<uint16_t>(r);
+}
+
+void emit(Run& run, const void* rec, size_t size) {
+  wout(run, rec, size);
+  run.mhdr.lchoff += static_cast<int32_t>(size);
+}
+
+// Records made of floats only: their fields in layout order from the next values.
+template <class T>
+void emit_floats(Run& run, Values& v, uint64_t count) {
+  static_assert(sizeof(T) % sizeof(float) == 0);
+  for (uint64_t k = 0; k < count; ++k) {
+    float f[sizeof(T) / sizeof(float)];
+    for (float& x : f) x = v.take();
+    T rec;
+    std::memcpy(&rec, f, sizeof rec);
+    emit(run, &rec, sizeof rec);
+  }
+}
+
+// The material records of types with temperature rows: where each material's rows start.
+template <class MAT>
+void emit_row_materials(Run& run, uint16_t nmat, const PoolTable<int16_t>& intc,
+                        const PoolTable<float>& awt) {
+  uint16_t itc = 0;
+  uint32_t jwt = 0;
+  for (uint32_t i = 0; i < nmat; ++i) {
+    MAT rec;
+    rec.ITC = static_cast<int16_t>(itc);
+    rec.NTC = intc.get(i);
+    rec.Wden = awt.get(jwt++);
+    if constexpr (std::is_same_v<MAT, TY3_MAT>) {
+      rec.Wang = awt.get(jwt++);
+    } else {
+      rec.Sboltz = awt.get(jwt++);
+      rec.ATconv = awt.get(jwt++);
+    }
+    itc = static_cast<uint16_t>(itc + static_cast<uint16_t>(rec.NTC));
+    emit(run, &rec, sizeof rec);
+  }
+}
+
+uint32_t total_rows(uint16_t nmat, const PoolTable<int16_t>& intc) {
+  uint32_t rows = 0;
+  for (uint32_t i = 0; i < nmat; ++i) rows += static_cast<uint16_t>(intc.get(i));
+  return rows;
+}
+
+void emit_coded_entries(Run& run, Values& v, uint32_t count) {
+  for (uint32_t k = 0; k < count; ++k) {
+    TY2_STIL rec;
+    rec.NCL = static_cast<int16_t>(truncated16(v.take()));
+    float stil[8];  // the record's floats sit at odd offsets
+    for (float& x : stil) x = v.take();
+    std::memcpy(rec.STIL, stil, sizeof stil);
+    emit(run, &rec, sizeof rec);
+  }
+}
+
+void emit_face_loads(Run& run, Values& v, uint32_t count) {
+  for (uint32_t k = 0; k < count; ++k) {
+    TY5_SLOAD rec;
+    rec.ltype = static_cast<int16_t>(truncated16(v.take()));
+    rec.iface = static_cast<int16_t>(truncated16(v.take()));
+    rec.value = v.take();
+    rec.yref = v.take();
+    emit(run, &rec, sizeof rec);
+  }
+}
+
+// Every laminate takes maxlam plies; the ones it does not have are zero fillers.
+void emit_laminates(Run& run, Values& v, uint32_t count, uint16_t maxlam) {
+  for (uint32_t l = 0; l < count; ++l) {
+    TY15_LAMH head;
+    head.offset = static_cast<int16_t>(truncated16(v.take()));
+    head.nlay = static_cast<int16_t>(truncated16(v.take()));
+    head.core = static_cast<int16_t>(truncated16(v.take()));
+    emit(run, &head, sizeof head);
+    const uint16_t nlay = static_cast<uint16_t>(head.nlay);
+    for (uint32_t p = 0; p < maxlam; ++p) {
+      TY15_LAMREC ply{};
+      if (p < nlay) {
+        ply.matid = static_cast<int16_t>(truncated16(v.take()));
+        ply.thick = v.take();
+        ply.theta = v.take();
+      }
+      emit(run, &ply, sizeof ply);
+    }
+  }
+}
+
+void emit_axes(Run& run, Values& v, uint32_t count) {
+  for (uint32_t k = 0; k < count; ++k) {
+    LONG_TY38_MAXIS rec;
+    rec.nc = truncated16(v.take());
+    rec.ni = truncated16(v.take());
+    rec.nj = truncated16(v.take());
+    write_record(run, rec, maxis_long2short);
+    run.mhdr.lchoff += run.out_long ? 12 : 6;
+  }
+}
+
+void emit_columns(Run& run, Values& v, uint32_t count) {
+  for (uint32_t k = 0; k < count; ++k) {
+    TY38_MCOL rec;
+    rec.Tconv = v.take();
+    rec.Cconv = v.take();
+    rec.Trad = v.take();
+    rec.Crad = v.take();
+    rec.Hgen = v.take();
+    rec.dum = 0.0f;
+    emit(run, &rec, sizeof rec);
+  }
+}
+
+// The factor records are packed and may sit anywhere: copied as bytes.
+void set4(void* to, const float* from) {
+  std::memcpy(to, from, 4 * sizeof(float));
+}
+
+}  // namespace
+
+float wtms(Run& run, float wt, float ro, float grav) {
+  if (wt <= 1.1e-25) {
+    const float from_mass = ro * grav;
+    return from_mass >= 1.1e-25 ? from_mass : wt;
+  }
+  const float mass = wt / grav;
+  if (ro > 1.1e-25 && std::fabs(ro - mass) > 0.01 * mass)
+    run.con.put("   WT density not consistent with mass density, using WTDEN.\n");
+  return wt;
+}
+
+void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
+  const int32_t type = run.ghdr.type;
+  if (type == 8) return;
+  const uint16_t materials = static_cast<uint16_t>(nmat);
+  const int per_material = awt_per_material(type);
+  MatCards m{run, materials, PoolTable<float>(), PoolTable<int16_t>(), PoolTable<float>()};
+  if (per_material > 0)
+    m.awt = pool_table<float>(run, 0, uint64_t{materials} * static_cast<uint64_t>(per_material));
+  if (has_row_counts(type)) m.intc = pool_table<int16_t>(run, pool_offset(n1), materials);
+  if (type != 13 && type != 14)
+    m.amat = capacity_table<float>(run, pool_offset(n2),
+                                   (int64_t{run.memsize} - pool_offset(n2)) / 4 - 1);
+
+  read_cards(m, pool_offset(n1));
+
+  write_group_header(run, m.nrgel);
+  doelfac(run, m.elfac);
+  doarr(run, nmat, m.ntemp);
+  wmat(run, nmat, m.amat, m.intc, m.awt, m.maxlam);
+  run.mhdr.lchoff += run.out_long ? 32 : 16;
+}
+
+void doelfac(Run& run, const float elfac[5][4]) {
+  LONG_ELFACTOR& e = run.elfr;
+  LONG_TELFACTOR& t = run.telf;
+  const int32_t type = run.ghdr.type;
+  e.flags = 0;
+  t.flags = 0;
+  const float zero[4] = {};
+  auto row = [&](int r) -> const float* { return r < 0 ? zero : elfac[r]; };
+  // Which factor row feeds Xgrav, Ygrav, Zgrav, Therm, Press (-1: none).
+  int from[5] = {-1, -1, -1, -1, -1};
+  switch (type) {
+    case 1:
+    case 14:
+      from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3;
+      break;
+    case 2:
+      from[0] = 0, from[1] = 1, from[2] = 2;
+      break;
+    case 3:
+    case 4:
+      from[0] = 2, from[1] = 3, from[2] = 4, from[3] = 0, from[4] = 1;
+      e.flags = static_cast<int16_t>(card_count(run.elfr.npar[4]));
+      break;
+    case 5:
+    case 6:
+    case 9:
+    case 15:
+    case 16:
+      from[0] = 2, from[1] = 3, from[2] = 4, from[3] = 1, from[4] = 0;
+      break;
+    case 7:
+      from[4] = 0;
+      break;
+    case 12:
+      from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3, from[4] = 4;
+      break;
+    default:
+      break;
+  }
+  if (!thermal_type(type)) {
+    set4(e.Xgrav, row(from[0]));
+    set4(e.Ygrav, row(from[1]));
+    set4(e.Zgrav, row(from[2]));
+    set4(e.Therm, row(from[3]));
+    set4(e.Press, row(from[4]));
+    write_record(run, e, elf_long2short);
+    run.mhdr.lchoff += run.out_long ? 154 : 118;
+    return;
+  }
+  // Conv, Rad, Heat.
+  int tfrom[3] = {-1, -1, -1};
+  switch (type) {
+    case 35:
+    case 45:
+      tfrom[0] = 0;
+      break;
+    default:
+      tfrom[0] = 0, tfrom[1] = 1, tfrom[2] = 2;
+      break;
+  }
+  set4(t.Conv, row(tfrom[0]));
+  set4(t.Rad, row(tfrom[1]));
+  set4(t.Heat, row(tfrom[2]));
+  write_record(run, t, telf_long2short);
+  run.mhdr.lchoff += run.out_long ? 122 : 86;
+}
+
+void do1arr(Run& run, int16_t nitems, int16_t nbytes) {
+  if (run.out_long) {
+    const LONG_FARRAY_HDR h{nitems, nbytes};
+    wout(run, &h, sizeof h);
+  } else {
+    const SHORT_FARRAY_HDR h{static_cast<uint16_t>(nitems), nbytes};
+    wout(run, &h, sizeof h);
+  }
+  run.mhdr.lchoff += run.out_long ? 8 : 4;
+}
+
+void doarr(Run& run, int16_t nmat, uint16_t ntemp) {
+  int32_t npar[18];  // aligned copy of the packed field
+  std::memcpy(npar, run.elfr.npar, sizeof npar);
+  auto count = [&](int k) { return static_cast<int16_t>(card_count(npar[k])); };
+  const auto temps = static_cast<int16_t>(ntemp);
+  const auto laminate = static_cast<int16_t>(10 * ntemp + 6);
+  const int16_t axis = run.out_long ? 12 : 6;
+  switch (run.ghdr.type) {
+    case 1:
+      do1arr(run, nmat, 16);
+      break;
+    case 2:
+      do1arr(run, nmat, 28);
+      do1arr(run, count(2), 32);
+      do1arr(run, count(3), 48);
+      do1arr(run, count(5), 34);
+      break;
+    case 3:
+    case 4:
+      do1arr(run, nmat, 12);
+      do1arr(run, temps, 44);
+      break;
+    case 5:
+    case 9:
+      do1arr(run, nmat, 20);
+      do1arr(run, temps, 12);
+      break;
+    case 6:
+      do1arr(run, nmat, 40);
+      break;
+    case 14:
+      do1arr(run, nmat, 4);
+      break;
+    case 15:
+    case 16:
+      do1arr(run, nmat, run.ghdr.type == 15 ? 60 : 76);
+      do1arr(run, count(3), laminate);
+      break;
+    case 38:
+    case 48:
+      do1arr(run, nmat, 16);
+      do1arr(run, temps, 20);
+      do1arr(run, count(4), axis);
+      do1arr(run, count(9), 24);
+      break;
+    case 39:
+    case 49:
+      do1arr(run, nmat, 16);
+      do1arr(run, temps, 20);
+      do1arr(run, count(4), axis);
+      break;
+    case 40:
+    case 50:
+      do1arr(run, nmat, 16);
+      do1arr(run, temps, 20);
+      break;
+    default:
+      break;
+  }
+}
+
+void wmat(Run& run, int16_t nmat, const PoolTable<float>& amat, const PoolTable<int16_t>& intc,
+          const PoolTable<float>& awt, uint16_t maxlam) {
+  const auto materials = static_cast<uint16_t>(nmat);
+  Values v{amat};
+  switch (run.ghdr.type) {
+    case 1:
+      emit_floats<TY1_MAT>(run, v, materials);
+      break;
+    case 2:
+      emit_floats<TY2_MAT>(run, v, materials);
+      emit_floats<TY2_SECT>(run, v, npar_count(run, 2));
+      emit_floats<TY2_ENDFM>(run, v, npar_count(run, 3));
+      emit_coded_entries(run, v, npar_count(run, 5));
+      break;
+    case 3:
+    case 4:
+      emit_row_materials<TY3_MAT>(run, materials, intc, awt);
+      emit_floats<TY3_TEMP>(run, v, total_rows(materials, intc));
+      break;
+    case 5:
+    case 9:
+      emit_floats<TY5_MAT>(run, v, materials);
+      emit_face_loads(run, v, npar_count(run, 3));
+      break;
+    case 6:
+      emit_floats<TY6_MAT>(run, v, materials);
+      break;
+    case 14:
+      for (uint32_t i = 0; i < materials; ++i) {
+        const TY14_MAT rec{awt.get(i)};
+        emit(run, &rec, sizeof rec);
+      }
+      break;
+    case 15:
+    case 16:
+      if (run.ghdr.type == 15)
+        emit_floats<TY15_MAT>(run, v, materials);
+      else
+        emit_floats<TY16_MAT>(run, v, materials);
+      emit_laminates(run, v, npar_count(run, 3), maxlam);
+      break;
+    case 38:
+    case 48:
+      emit_row_materials<TY38_MAT>(run, materials, intc, awt);
+      emit_floats<TY38_TEMP>(run, v, total_rows(materials, intc));
+      emit_axes(run, v, npar_count(run, 4));
+      emit_columns(run, v, npar_count(run, 9));
+      break;
+    case 39:
+    case 49:
+      emit_row_materials<TY38_MAT>(run, materials, intc, awt);
+      emit_floats<TY38_TEMP>(run, v, total_rows(materials, intc));
+      emit_axes(run, v, npar_count(run, 4));
+      break;
+    case 40:
+    case 50:
+      emit_row_materials<TY38_MAT>(run, materials, intc, awt);
+      emit_floats<TY40_TEMP>(run, v, total_rows(materials, intc));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace zemb

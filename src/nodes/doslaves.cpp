@@ -1,0 +1,45 @@
+// Special nodes: nodes with a boundary code greater than 1 get one record per such code, all
+// written before the node records.
+#include "input/forstuff.h"
+#include "nodes/nodes.h"
+
+namespace zemb {
+
+NodeCodes read_node_codes(Run& run) {
+  NodeCodes card;
+  for_newline(run);
+  card.node = for_getlong(run);
+  for (int32_t& c : card.code) c = for_getlong(run);
+  return card;
+}
+
+SpecialNodeBuffer::SpecialNodeBuffer(Run& run, int64_t capacity)
+    : run_(run), table_(pool_table<LONG_SPECIAL_NODE>(run, 0, capacity > 0 ? capacity : 0)) {}
+
+void SpecialNodeBuffer::add_card(const NodeCodes& card) {
+  const LONG_SPECIAL_NODE rec{card.node,    card.code[0], card.code[1], card.code[2],
+                              card.code[3], card.code[4], card.code[5]};
+  for (int32_t code : card.code) {
+    if (code <= 1) continue;
+    // A pool too small to hold even one record cannot gather any.
+    if (table_.size() == 0) too_big(run_);
+    if (held_ == table_.size()) flush();
+    table_.set(held_++, rec);
+    run_.mhdr.nsnodes = static_cast<int32_t>(static_cast<uint32_t>(run_.mhdr.nsnodes) + 1u);
+  }
+}
+
+void SpecialNodeBuffer::flush() {
+  write_records(run_, table_.bytes(0, held_), held_, specialnode_long2short);
+  held_ = 0;
+}
+
+void doslaves(Run& run) {
+  SpecialNodeBuffer buffer(run, run.memsize / kSpecialNodeSize - 1);
+  run.inpln = 2;  // the title and the master control card
+  // Only the node number and the codes matter here; the rest of each card is never read.
+  for (int64_t k = 0; k < run.mhdr.nnodes; ++k) buffer.add_card(read_node_codes(run));
+  buffer.flush();
+}
+
+}  // namespace zemb

@@ -1,0 +1,51 @@
+// The node section: nodal cards, coordinate systems and the special-node records.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/pool.h"
+#include "zemb.h"
+
+namespace zemb {
+
+// Record sizes as the pool arithmetic sees them.
+constexpr int64_t kSpecialNodeSize = sizeof(LONG_SPECIAL_NODE);  // 28
+constexpr int64_t kNodeSize = sizeof(FNODE);                     // 18
+
+// The first seven fields of a nodal card: the node number and its six boundary codes.
+struct NodeCodes {
+  int32_t node;
+  int32_t code[6];  // dx, dy, dz, rx, ry, rz
+};
+
+// Starts the next nodal card and reads its node number and boundary codes.
+NodeCodes read_node_codes(Run& run);
+
+// Special-node records gathered at the start of the pool and written in batches, in the order
+// they were added.
+class SpecialNodeBuffer {
+ public:
+  // capacity: records held before a batch must go out (may be 0 in a tiny pool).
+  SpecialNodeBuffer(Run& run, int64_t capacity);
+  // One record for every code greater than 1, each counted in mhdr.nsnodes. When the buffer
+  // is full, the held records are written before the next one is added.
+  void add_card(const NodeCodes& card);
+  // Writes the held records and empties the buffer.
+  void flush();
+
+ private:
+  Run& run_;
+  PoolTable<LONG_SPECIAL_NODE> table_;
+  size_t held_ = 0;
+};
+
+// The separate pass over all nodal cards that writes every special-node record, with the whole
+// pool as its buffer. Leaves the deck after the last nodal card.
+void doslaves(Run& run);
+
+// Cylindrical (r, theta, z) and spherical (r, theta, phi) coordinates, angles in degrees, to
+// Cartesian ones, in place.
+void cylin(fpoint3st* xyz);
+void sphere(fpoint3st* xyz);
+
+}  // namespace zemb
