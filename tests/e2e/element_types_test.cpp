@@ -746,6 +746,45 @@ std::string electrostatic_console(const std::string& model, bool) {
          group(45, "Voltage boundary", 2) + loads() + end(model);
 }
 
+// A group of more than ten elements shows its countdown.
+std::string truss_deck(bool free) {
+  DeckText d(free);
+  d.line("TWELVE TRUSS MEMBERS").master(3, 1, 1, 0);
+  d.node(1, "1 1 1 1 1 1", "0.0 0.0 0.0").node(2, "0 0 0 1 1 1", "1.0 0.0 0.0");
+  d.node(3, "0 0 0 1 1 1", "2.0 0.0 0.0");
+  d.control({1, 12, 1});
+  d.card(Card().i(5, 1).f(10, "1.0E7").f(10, "0.0").f(10, "0.0").f(10, "0.5").f(10, "0.1"));
+  d.line("").line("").line("").line("");
+  for (int k = 1; k <= 12; ++k)
+    d.line(std::to_string(k) + (k % 2 ? " 1 2 1 " : " 2 3 1 ") + std::to_string(k) + ".0");
+  d.load("3", 1, {"10.0"}).end_of_loads().reals10({"1.0"}).line("");
+  return d.text();
+}
+
+ModelBuilder truss_model(bool wide) {
+  ModelBuilder m(wide);
+  MainHeader h;
+  h.txtlen = 21, h.nnodes = 3, h.ngroups = 1, h.nlcase = 1, h.nfmlc = 1, h.bcmask = 56;
+  h.lchoff = {369, 293}, h.ll = 1;
+  m.header(h).title("TWELVE TRUSS MEMBERS");
+  m.node(1, {0, 0, 0}, 63).node(2, {1, 0, 0}, 7).node(3, {2, 0, 0}, 7);
+  m.group({1, 12, kElf, 1, {14, 10}, 2, kElfArrays, {210, 154}});
+  m.elfactor(k0, k0, k0, k0, k0, {1, 12, 1});
+  m.array("materials", 1, 16);
+  m.reals("material", {{"E", 1.0e7f}, {"Alpha", 0}, {"Wden", 0.1f}, {"Area", 0.5f}});
+  m.ty1(1, 2, 1, 1).ty1(2, 3, 1, 2).ty1(1, 2, 1, 3).ty1(2, 3, 1, 4).ty1(1, 2, 1, 5);
+  m.ty1(2, 3, 1, 6).ty1(1, 2, 1, 7).ty1(2, 3, 1, 8).ty1(1, 2, 1, 9).ty1(2, 3, 1, 10);
+  m.ty1(1, 2, 1, 11).ty1(2, 3, 1, 12);
+  m.load_case(0, 1, kFirst).force(3, {10, 0, 0}, kNone).closing();
+  return m;
+}
+
+std::string truss_console(const std::string& model, bool) {
+  using namespace console;
+  return start(model, summary(3, 1, 1, 0, 0)) + few_nodes() + groups_start() +
+         group(1, "3-D Truss", 12, "   12 elements remaining\r   10 \r") + loads() + end(model);
+}
+
 const Translation kTranslations[] = {
     {"solids.dat", "solids.lst", solids_deck, solids_model, solids_console},
     {"plane.dat", "plane.lst", plane_deck, plane_model, plane_console},
@@ -753,6 +792,7 @@ const Translation kTranslations[] = {
     {"links.dat", "links.lst", links_deck, links_model, links_console},
     {"heat.dat", "heat.ltt", thermal_deck, thermal_model, thermal_console},
     {"field.dat", "field.let", electrostatic_deck, electrostatic_model, electrostatic_console},
+    {"truss.dat", "truss.lst", truss_deck, truss_model, truss_console},
 };
 
 struct Form {
