@@ -626,5 +626,52 @@ TEST(Zembdump, TranslatedDeckAgreesWithItsHeader) {
   }
 }
 
+// The example decks, translated in both widths: the listing agrees with the header, the JSON
+// counts the model's parts, meshio reads the mesh, and no cut copy gets through.
+TEST(Zembdump, ExampleModels) {
+  struct Example {
+    const char* deck;
+    const char* model;
+    int nodes;
+    size_t groups;
+    const char* mesh;  // meshio: points, then the cell blocks
+  };
+  const Example examples[] = {
+      {"cantilever.dat", "cantilever.lst", 4, 2, "4\nline:4\n"},
+      {"modal.dat", "modal.lst", 5, 1, "5\nquad:1\n"},
+      {"thermal.dat", "thermal.ltt", 6, 2, "6\nquad:2 vertex:2\n"},
+      {"electrostatic.dat", "electrostatic.let", 8, 2, "8\nhexahedron:1 vertex:8\n"},
+      {"frame_free.dat", "frame_free.lst", 5, 2, "5\nline:4\n"},
+  };
+  for (const Example& e : examples) {
+    for (const char* width : {"/l", "/s"}) {
+      SCOPED_TRACE(std::string(e.deck) + " " + width);
+      TempDir dir;
+      std::string deck = read_file(std::string(ZEMB_SOURCE_DIR) + "/examples/" + e.deck);
+      Outcome run = run_zemb({width, dir.write(e.deck, deck)});
+      ASSERT_EQ(run.status, 0) << run.out;
+      std::string model = dir.file(e.model);
+      Result listing = dump({model});
+      ASSERT_EQ(listing.status, 0) << listing.err;
+      EXPECT_NE(listing.out.find("\nthe file agrees with its header"), std::string::npos)
+          << listing.out;
+      auto j = nlohmann::json::parse(dump({"--json", model}).out);
+      EXPECT_EQ(j["nodes"]["count"], e.nodes);
+      EXPECT_EQ(j["groups"].size(), e.groups);
+      std::string vtu = dir.file("model.vtu");
+      ASSERT_EQ(dump({"--vtk", vtu, model}).status, 0);
+      std::string mesh = meshio_summary(dir, vtu);
+      size_t second = mesh.find('\n', mesh.find('\n') + 1);
+      EXPECT_EQ(mesh.substr(0, second + 1), e.mesh) << mesh;
+      const std::string bytes = read_file(model);
+      for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        Result r = dump({dir.write("cut.lst", bytes.substr(0, cut))});
+        ASSERT_EQ(r.status, 1) << "cut at " << cut;
+        ASSERT_NE(r.err.find("expected"), std::string::npos) << r.err;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zemb::test
