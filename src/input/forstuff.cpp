@@ -35,6 +35,17 @@ bool ends_token(char c) {
   return c == ',' || static_cast<signed char>(c) <= 32;
 }
 
+// Stores the k-th item of a descriptor token, into the token's array or through the item's
+// own pointer (a null one drops the value). The caller's variables may be fields of packed
+// records, so they are written as bytes.
+template <class T>
+void store(void* array, void* dest, int k, T v) {
+  if (array)
+    std::memcpy(static_cast<char*>(array) + static_cast<size_t>(k) * sizeof(T), &v, sizeof v);
+  else if (dest)
+    std::memcpy(dest, &v, sizeof v);
+}
+
 // Reads one deck line piece into buf as a C string without its line feed. Returns false at
 // end of file when nothing at all could be read.
 bool read_card(Run& run, char* buf, int32_t* len, bool* hit_eof) {
@@ -64,8 +75,10 @@ void for_fscanf(Run& run, const char* format, ...) {
   for (;;) {
     while (*f == ' ') ++f;
     if (*f == '\0') break;
+    // The array form takes one pointer for the whole token (a null one drops its values).
+    const bool array_form = *f == '*';
     void* array = nullptr;
-    if (*f == '*') {
+    if (array_form) {
       array = va_arg(ap, void*);
       ++f;
     }
@@ -93,40 +106,20 @@ void for_fscanf(Run& run, const char* format, ...) {
       run.card_col = col;
       col += take;
       if (!stores) continue;
-      void* dest = array ? nullptr : va_arg(ap, void*);
+      void* dest = array_form ? nullptr : va_arg(ap, void*);
       switch (letter) {
-        case 'I': {
-          int32_t v = field_integer(field);
-          if (array)
-            static_cast<int32_t*>(array)[k] = v;
-          else if (dest)
-            *static_cast<int32_t*>(dest) = v;
+        case 'I':
+          store(array, dest, k, field_integer(field));
           break;
-        }
-        case 'i': {
-          auto v = static_cast<int16_t>(field_integer(field));
-          if (array)
-            static_cast<int16_t*>(array)[k] = v;
-          else if (dest)
-            *static_cast<int16_t*>(dest) = v;
+        case 'i':
+          store(array, dest, k, static_cast<int16_t>(field_integer(field)));
           break;
-        }
-        case 'F': {
-          double v = ascii2double(field);
-          if (array)
-            static_cast<double*>(array)[k] = v;
-          else if (dest)
-            *static_cast<double*>(dest) = v;
+        case 'F':
+          store(array, dest, k, ascii2double(field));
           break;
-        }
-        case 'f': {
-          auto v = static_cast<float>(ascii2double(field));
-          if (array)
-            static_cast<float*>(array)[k] = v;
-          else if (dest)
-            *static_cast<float*>(dest) = v;
+        case 'f':
+          store(array, dest, k, static_cast<float>(ascii2double(field)));
           break;
-        }
         case 'A': {
           int end = keep;
           while (end > 1 && field[end - 1] == ' ') --end;
@@ -137,14 +130,9 @@ void for_fscanf(Run& run, const char* format, ...) {
           if (out) std::memcpy(out, field, static_cast<size_t>(end) + 1);
           break;
         }
-        case 'a': {
-          char v = field[0];
-          if (array)
-            static_cast<char*>(array)[k] = v;
-          else if (dest)
-            *static_cast<char*>(dest) = v;
+        case 'a':
+          store(array, dest, k, field[0]);
           break;
-        }
       }
     }
     while (*f != ' ' && *f != '\0') ++f;

@@ -169,10 +169,12 @@ TEST(ForFscanf, ArrayForms) {
 }
 
 TEST(ForFscanf, NullPointerDiscardsTheValue) {
-  RunFixture fx("    1    2\n");
-  int32_t b = 0;
-  fx.call([&](zemb::Run& run) { for_fscanf(run, "2I5", nullptr, &b); });
+  RunFixture fx("    1    2    3    4\n");
+  int32_t b = 0, d = 0;
+  // Plain form: one pointer per item; array form: one for the whole token.
+  fx.call([&](zemb::Run& run) { for_fscanf(run, "2I5 *I5 I5", nullptr, &b, nullptr, &d); });
   EXPECT_EQ(b, 2);
+  EXPECT_EQ(d, 4);
 }
 
 TEST(ForFscanf, LongLinesAreReadInPieces) {
