@@ -37,8 +37,10 @@ TEST(Chain, StartsTarvoxWithBaseNameAndEnvironment) {
   dir.write("model.dat", kDeck);
   fake_program(dir, "tarvox.exe");
   fake_program(dir, "tarvo.exe");
-  EXPECT_EQ(run_child(dir, "/c model.dat", "C:\\TEVRA"), 7);
-  EXPECT_EQ(read_file(dir.file("tarvox.exe.args")), "model\n/C\n/DC:\\TEVRA\n");
+  // TEVD is handed on whole, however long.
+  const std::string tevd = "C:\\TEVRA\\" + std::string(150, 'x');
+  EXPECT_EQ(run_child(dir, "/c model.dat", tevd.c_str()), 7);
+  EXPECT_EQ(read_file(dir.file("tarvox.exe.args")), "model\n/C\n/D" + tevd + "\n");
   EXPECT_FALSE(file_exists(dir.file("tarvo.exe.args")));
   // The model file was complete before the next program started.
   EXPECT_TRUE(file_exists(dir.file("model.lst")));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "support/expect.h"
 #include "support/harness.h"
@@ -335,6 +336,42 @@ TEST(Options, HelpAndVersionAlone) {
   Outcome version = run_zemb({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("zemb ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+TEST(Header, FileNamesOfAnyLength) {
+  TempDir dir;
+  std::string sub = dir.file(std::string(200, 'd') + ".v2");
+  std::filesystem::create_directories(sub);
+  std::string deck = sub + "/" + std::string(150, 'n') + ".dat";
+  {
+    std::ofstream out(deck);
+    out << "LONG NAME\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
+  }
+  Outcome r = run_zemb({deck});
+  std::string model = sub + "/" + std::string(150, 'n') + ".lst";
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("** Output file name   = " + model + "\n"), std::string::npos);
+  EXPECT_TRUE(file_exists(model));
+}
+
+TEST(Console, ColoursOnlyWhenAsked) {
+  RunOptions plain;
+  plain.console_lines = {""};
+  EXPECT_EQ(run_zemb({}, plain).out.find('\x1b'), std::string::npos);
+
+  RunOptions coloured = plain;
+  coloured.tweak = [](Host& h) { h.use_color = true; };
+  std::string out = run_zemb({}, coloured).out;
+  // Yellow on green for the banner, yellow on blue from the memory line, reset at the end.
+  EXPECT_EQ(out.find("\x1b[93;42m\n\n"), 0u) << out;
+  EXPECT_NE(out.find("\x1b[93;44m** Memory Dynamically Allocated"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[0m\nStop - Program terminated.\n"), std::string::npos) << out;
 }
 
 }  // namespace
