@@ -56,10 +56,8 @@ std::string base_name(const std::string& name) {
 }
 
 void show_banner(Run& run) {
-  std::string prog = run.host.argv.empty() ? std::string() : run.host.argv[0];
-  size_t slash = prog.find_last_of("/\\");
-  if (slash != std::string::npos) prog.erase(0, slash + 1);
-  prog = upper(prog);
+  // The whole name as started, path included, as DOS handed it: upper case.
+  std::string prog = upper(run.host.argv.empty() ? std::string() : run.host.argv[0]);
   if (prog.find("ZEMB") != std::string::npos) copyright(run, kVersion, kDate);
   if (prog.find("ZETHM") != std::string::npos) copyright(run, kVersion1, kDate);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -735,6 +736,9 @@ void doarr(Run& run, int16_t nmat, uint16_t ntemp) {
       break;
     case 15:
     case 16:
+      // The array header gives a laminate's size in 16 bits; a laminate too long for that
+      // would make the header lie about the bytes that follow.
+      if (10 * int32_t{ntemp} + 6 > INT16_MAX) too_big(run);
       do1arr(run, nmat, run.ghdr.type == 15 ? 60 : 76);
       do1arr(run, count(3), laminate);
       break;

@@ -41,20 +41,33 @@ ModelFile::~ModelFile() {
 
 bool ModelFile::open(const std::string& path) {
   discard();
-  path_ = path;
-  temp_ = path + ".XXXXXX";
-  std::vector<char> name(temp_.begin(), temp_.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    temp_.clear();
-    return false;
+  // The model goes where opening the name for writing would put it: not over a directory or a
+  // device, not over a file that may not be written, and through a symbolic link to its
+  // target. An existing file keeps its permissions.
+  std::string target = path;
+  mode_t mode;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0) return false;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return false;
+    target = real;
+    std::free(real);
+    mode = st.st_mode & 07777;
+  } else {
+    if (errno != ENOENT) return false;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
   }
+  std::vector<char> name(target.begin(), target.end());
+  const char kSuffix[] = ".XXXXXX";
+  name.insert(name.end(), kSuffix, kSuffix + sizeof kSuffix);  // with its terminator
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  ::fchmod(fd, mode);
+  path_ = target;
   temp_ = name.data();
-  // mkstemp makes the file private; a model file gets the usual permissions.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   fd_ = fd;
   buf_.clear();
   buf_.reserve(kBuffer);

@@ -170,3 +170,24 @@ TEST(Capacity, NegativeCountsReadUntilTheDeckEnds) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+// The longest laminate whose record size (10 bytes a ply, 6 of head) a 16-bit field holds.
+TEST(Laminates, LongerThanTheArrayHeaderCanSayIsTooBig) {
+  for (auto [plies, status] : {std::pair{3276, -1}, std::pair{3277, 1}}) {
+    RunFixture fx("");
+    fx.open_model();
+    fx.run().ghdr.type = 15;
+    fx.run().out_long = 1;
+    int got = fx.call([&, n = plies](zemb::Run& run) { doarr(run, 1, static_cast<uint16_t>(n)); });
+    EXPECT_EQ(got, status) << plies;
+    if (status == 1) {
+      EXPECT_NE(fx.out().find("** Problem size is too big to fit in memory\n"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zemb::test

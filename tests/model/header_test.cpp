@@ -312,9 +312,13 @@ TEST(Banner, ChosenByTheProgramName) {
     const char* argv0;
     const char* banner;
   };
-  const Case cases[] = {{"zemb", "ZEMB (Make"},       {"./zemb", "ZEMB (Make"},
-                        {"ZEMB.EXE", "ZEMB (Make"},   {"/usr/bin/zethm", "ZETHM (Make"},
-                        {"ZETHM.EXE", "ZETHM (Make"}, {"translator", nullptr}};
+  const Case cases[] = {{"zemb", "ZEMB (Make"},
+                        {"./zemb", "ZEMB (Make"},
+                        {"ZEMB.EXE", "ZEMB (Make"},
+                        {"/usr/bin/zethm", "ZETHM (Make"},
+                        {"ZETHM.EXE", "ZETHM (Make"},
+                        {"translator", nullptr},
+                        {"C:\\TEVRA\\ZEMB\\RUN.EXE", "ZEMB (Make"}};
   for (const Case& c : cases) {
     RunOptions o;
     o.argv0 = c.argv0;

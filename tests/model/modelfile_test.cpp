@@ -42,3 +42,46 @@ TEST(ModelFile, RunThatFailsLeavesNoModel) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+const char kGoodDeck[] = "KEEP\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
+
+TEST(ModelFile, NameThatCannotBeWrittenIsRefusedAtOnce) {
+  TempDir dir;
+  std::string deck = dir.write("m.dat", kGoodDeck);
+  std::filesystem::create_directories(dir.file("m.lst"));
+  Outcome r = run_zemb({deck});
+  EXPECT_EQ(r.status, 1);
+  const std::string title_and_master = "KEEP\n    0    0    1    0  0 0\n";
+  EXPECT_NE(r.out.find("** Opening output file [" + dir.file("m.lst") +
+                       "] ...\n\a\a   Cannot open output file\n"
+                       "\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nProgram aborted due to error\n"
+                       "!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n\a\a"
+                       "at position " +
+                       std::to_string(title_and_master.size()) + " in input file\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("m.lst")));
+}
+
+TEST(ModelFile, LinkIsWrittenThroughAndPermissionsKept) {
+  TempDir dir;
+  std::string deck = dir.write("m.dat", kGoodDeck);
+  std::string target = dir.write("elsewhere.bin", "old");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+  std::filesystem::create_symlink("elsewhere.bin", dir.file("m.lst"));
+  Outcome r = run_zemb({deck});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("m.lst")));
+  EXPECT_EQ(read_file(target).substr(0, 4), std::string("\x40\x00\x14\x00", 4));  // len, version
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+}
+
+}  // namespace
+}  // namespace zemb::test
