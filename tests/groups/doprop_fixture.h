@@ -55,52 +55,6 @@ inline PropResult run_doprop(const PropGroup& g, bool out_long) {
   return result;
 }
 
-// Little-endian record bytes, field by field.
-class Bytes {
- public:
-  Bytes& i8(int8_t v) { return put(&v, 1); }
-  Bytes& i16(int16_t v) { return put(&v, 2); }
-  Bytes& u16(uint16_t v) { return put(&v, 2); }
-  Bytes& i32(int32_t v) { return put(&v, 4); }
-  Bytes& f32(float v) { return put(&v, 4); }
-  Bytes& add(const std::string& more) {
-    s_ += more;
-    return *this;
-  }
-  const std::string& str() const { return s_; }
-  operator const std::string&() const { return s_; }
-
- private:
-  Bytes& put(const void* p, size_t n) {
-    s_.append(static_cast<const char*>(p), n);
-    return *this;
-  }
-  std::string s_;
-};
-
-inline std::string operator+(const Bytes& a, const Bytes& b) {
-  return a.str() + b.str();
-}
-
-// Equal byte strings, or the first difference named by record and byte within it.
-inline ::testing::AssertionResult same_records(const std::string& got, const std::string& want,
-                                               size_t record_size) {
-  if (got == want) return ::testing::AssertionSuccess();
-  size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  auto byte = [](const std::string& s, size_t k) {
-    if (k >= s.size()) return std::string("end");
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%02x", static_cast<unsigned char>(s[k]));
-    return std::string(b);
-  };
-  size_t rec = record_size ? record_size : 1;
-  return ::testing::AssertionFailure()
-         << "sizes " << got.size() << "/" << want.size() << "; first difference in record "
-         << at / rec << " at byte " << at % rec << " (file offset " << at << "): got "
-         << byte(got, at) << ", want " << byte(want, at);
-}
-
 // 39 blanks and a carriage return: the line that clears the countdown when a group is done.
 inline const std::string kClearLine = std::string(39, ' ') + "\r";
 
