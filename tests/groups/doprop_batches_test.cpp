@@ -158,26 +158,6 @@ TEST(DopropBatches, ANegativeCountReadsUntilTheDeckEnds) {
 // A card that ends early goes on at the next line, with the warning the first time only; the
 // next element starts on the line after.
 TEST(DopropBatches, CardsContinuedOnTheNextLine) {
-  // Nodes 1 to 8, material 3, loads 1 to 4, order 2: the two bricks differ in Tref only.
-  auto brick = [](int index, float tref) {
-    return ExpectedFile()
-        .record("element", index)
-        .i32("n1", 1)
-        .i32("n2", 2)
-        .i32("n3", 3)
-        .i32("n4", 4)
-        .i32("n5", 5)
-        .i32("n6", 6)
-        .i32("n7", 7)
-        .i32("n8", 8)
-        .i16("Matid", 3)
-        .i16("Sload[0]", 1)
-        .i16("Sload[1]", 2)
-        .i16("Sload[2]", 3)
-        .i16("Sload[3]", 4)
-        .i16("Iorder", 2)
-        .f32("Tref", tref);
-  };
   const std::string kWarning = "\a** Warning, input line #1: Premature End Of Line\n";
   struct Case {
     const char* name;
@@ -191,29 +171,12 @@ TEST(DopropBatches, CardsContinuedOnTheNextLine) {
         "2 1 2 3 4 5 6 7 8 2 3 0 1 2 3 4 0 0\n 66.5 99 99\n"
         "END\n",
         "", 64000},
-       brick(1, 55.5f).append(brick(2, 66.5f))},
+       solid_tail(long_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 8}), 3, {1, 2, 3, 4}, 2, 55.5f)
+           .append(solid_tail(long_nodes(element(2), {1, 2, 3, 4, 5, 6, 7, 8}), 3, {1, 2, 3, 4}, 2,
+                              66.5f))},
       {"thermal brick with its eighth node on the next line",
        {39, 1, 0, "1 0 0 2 1 0 3 4\n1.5 2.5 3.5 4.5 5.5 6\n1 2 3 4 5 6 7\n8\nEND\n", "", 64000},
-       ExpectedFile()
-           .record("element", 1)
-           .i32("n1", 1)
-           .i32("n2", 2)
-           .i32("n3", 3)
-           .i32("n4", 4)
-           .i32("n5", 5)
-           .i32("n6", 6)
-           .i32("n7", 7)
-           .i32("n8", 8)
-           .i16("Matid", 2)
-           .i16("Maxis", 1)
-           .i16("RSint", 3)
-           .i16("Tint", 4)
-           .i16("BCface", 6)
-           .f32("Tconv", 1.5f)
-           .f32("Cconv", 2.5f)
-           .f32("Trad", 3.5f)
-           .f32("Crad", 4.5f)
-           .f32("HTgen", 5.5f)},
+       thermal_brick_tail(long_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 8}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

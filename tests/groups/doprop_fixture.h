@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "groups/doprop.h"
+#include "support/expect.h"
 #include "support/harness.h"
 #include "zemb.h"
 
@@ -53,6 +55,49 @@ inline PropResult run_doprop(const PropGroup& g, bool out_long) {
   result.out = fx.out();
   result.file = fx.model();
   return result;
+}
+
+// The node fields n1, n2, ... of one record: 4 bytes each in a long run, 2 in a short one.
+inline ExpectedFile long_nodes(ExpectedFile f, std::initializer_list<int32_t> nodes) {
+  int k = 0;
+  for (int32_t n : nodes) f.i32(("n" + std::to_string(++k)).c_str(), n);
+  return f;
+}
+inline ExpectedFile short_nodes(ExpectedFile f, std::initializer_list<uint16_t> nodes) {
+  int k = 0;
+  for (uint16_t n : nodes) f.u16(("n" + std::to_string(++k)).c_str(), n);
+  return f;
+}
+
+// Element index's record, started.
+inline ExpectedFile element(int index) {
+  ExpectedFile f;
+  f.record("element", index);
+  return f;
+}
+
+// The fields of a brick or tetrahedron behind its nodes.
+inline ExpectedFile solid_tail(ExpectedFile f, int16_t matid, std::initializer_list<int16_t> sload,
+                               int16_t iorder, float tref) {
+  f.i16("Matid", matid);
+  int k = 0;
+  for (int16_t s : sload) f.i16(("Sload[" + std::to_string(k++) + "]").c_str(), s);
+  return f.i16("Iorder", iorder).f32("Tref", tref);
+}
+
+// The fields behind the nodes of a thermal brick whose first two lines are
+// "1 0 0 2 1 0 3 4" and "1.5 2.5 3.5 4.5 5.5 6".
+inline ExpectedFile thermal_brick_tail(ExpectedFile f) {
+  return f.i16("Matid", 2)
+      .i16("Maxis", 1)
+      .i16("RSint", 3)
+      .i16("Tint", 4)
+      .i16("BCface", 6)
+      .f32("Tconv", 1.5f)
+      .f32("Cconv", 2.5f)
+      .f32("Trad", 3.5f)
+      .f32("Crad", 4.5f)
+      .f32("HTgen", 5.5f);
 }
 
 // 39 blanks and a carriage return: the line that clears the countdown when a group is done.

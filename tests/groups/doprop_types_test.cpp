@@ -52,24 +52,6 @@ ExpectedFile& ty3_short(ExpectedFile& f, uint16_t i, uint16_t j, uint16_t k, uin
       .f32("Presij", pres);
 }
 
-// The node fields n1, n2, ... of one record: 4 bytes each in a long run, 2 in a short one.
-ExpectedFile long_nodes(ExpectedFile f, std::initializer_list<int32_t> nodes) {
-  int k = 0;
-  for (int32_t n : nodes) f.i32(("n" + std::to_string(++k)).c_str(), n);
-  return f;
-}
-ExpectedFile short_nodes(ExpectedFile f, std::initializer_list<uint16_t> nodes) {
-  int k = 0;
-  for (uint16_t n : nodes) f.u16(("n" + std::to_string(++k)).c_str(), n);
-  return f;
-}
-// Element index's record, started.
-ExpectedFile element(int index) {
-  ExpectedFile f;
-  f.record("element", index);
-  return f;
-}
-
 const std::string kMembraneCards =
     "1 1 2 3 4 2 70.5 1.25 9 9 0.125\n"
     "2 70001 6 7 8 2 71.5 2.25 9.5 9 0.25\n"
@@ -202,23 +184,10 @@ const std::string kThermalBrickCards =
     "1.5 2.5 3.5 4.5 5.5 6\n"
     "1 2 3 4 5 6 7 70000\n"
     "END\n";
-// The fields of a thermal brick behind its nodes.
-ExpectedFile ty39_tail(ExpectedFile f) {
-  return f.i16("Matid", 2)
-      .i16("Maxis", 1)
-      .i16("RSint", 3)
-      .i16("Tint", 4)
-      .i16("BCface", 6)
-      .f32("Tconv", 1.5f)
-      .f32("Cconv", 2.5f)
-      .f32("Trad", 3.5f)
-      .f32("Crad", 4.5f)
-      .f32("HTgen", 5.5f);
-}
 const ExpectedFile kThermalBrickLong =
-    ty39_tail(long_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 70000}));
+    thermal_brick_tail(long_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 70000}));
 const ExpectedFile kThermalBrickShort =
-    ty39_tail(short_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 4464}));
+    thermal_brick_tail(short_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 4464}));
 
 const std::string kThermalPlanarCards = "1 1 2 3 4 2 1.5 2.5 3.5 4.5 5.5 6 0 0.25\nEND\n";
 // The fields of a two-dimensional thermal element behind its nodes.
@@ -249,14 +218,6 @@ ExpectedFile ty2_tail(ExpectedFile f, int16_t matid, int16_t areaid,
   k = 0;
   for (float v : offsets) f.f32(names[k++], v);
   return f;
-}
-// The fields of a brick or tetrahedron behind its nodes.
-ExpectedFile solid_tail(ExpectedFile f, int16_t matid, std::initializer_list<int16_t> sload,
-                        int16_t iorder, float tref) {
-  f.i16("Matid", matid);
-  int k = 0;
-  for (int16_t s : sload) f.i16(("Sload[" + std::to_string(k++) + "]").c_str(), s);
-  return f.i16("Iorder", iorder).f32("Tref", tref);
 }
 
 const TypeCase kCases[] = {
