@@ -14,28 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/console_text.h"
 #include "support/expect.h"
 #include "support/harness.h"
+#include "support/model_records.h"
 
 namespace zemb::test::e2e {
 
-// A value that differs between the long and the short file.
-struct LS {
-  int32_t wide, narrow;
-};
-
 using Vec4 = std::array<float, 4>;
 using Vec3 = std::array<float, 3>;
-
-struct MainHeader {
-  int32_t txtlen = 0, nsnodes = 0, nnodes = 0, ngroups = 0, nlcase = 0, nfmlc = 0;
-  int16_t flaux = 0, dview = 7, nfreq = 0, flags = 128, ndyn = 0;
-  float grav = 386.4f;
-  Vec3 xref = {0, 0, 0};
-  int16_t bcmask = 63, idmax = 3;
-  LS lchoff = {0, 0};
-  int32_t ll = 0;
-};
 
 class ModelBuilder {
  public:
@@ -44,18 +31,8 @@ class ModelBuilder {
   const ExpectedFile& file() const { return f_; }
 
   ModelBuilder& header(const MainHeader& h) {
-    f_.record("main header");
-    f_.i16("len", wide_ ? 84 : 64).i16("version", wide_ ? -20 : 20);
-    s16("ghlen", wide_ ? 32 : 16).s16("txtlen", h.txtlen);
-    u16("nsnodes", h.nsnodes).u16("nnodes", h.nnodes);
-    s16("ngroups", h.ngroups).s16("nlcase", h.nlcase).u16("nfmlc", h.nfmlc);
-    f_.i16("flaux", h.flaux).i16("dview", h.dview).i16("nfreq", h.nfreq).i16("flags", h.flags);
-    f_.i16("ndyn", h.ndyn).i16("nad", 0);
-    s16("keqb", 0).s16("nrsc", 0);
-    f_.f32("grav", h.grav).f32("xref.x", h.xref[0]).f32("xref.y", h.xref[1]);
-    f_.f32("xref.z", h.xref[2]).i16("bcmask", h.bcmask).i16("idmax", h.idmax);
-    f_.i32("lchoff", pick(h.lchoff)).i32("runid", 0);
-    return s16("ll", h.ll);
+    put_main_header(f_, wide_, h);
+    return *this;
   }
 
   ModelBuilder& title(const std::string& text) {
@@ -333,20 +310,14 @@ class ModelBuilder {
   }
 
  private:
-  int32_t pick(LS v) const { return wide_ ? v.wide : v.narrow; }
+  int32_t pick(LS v) const { return v.pick(wide_); }
   // Integers that a short file narrows to 16 bits, signed or unsigned.
   ModelBuilder& s16(const char* name, int32_t v) {
-    if (wide_)
-      f_.i32(name, v);
-    else
-      f_.i16(name, static_cast<int16_t>(v));
+    put_count(f_, wide_, name, v, false);
     return *this;
   }
   ModelBuilder& u16(const char* name, int32_t v) {
-    if (wide_)
-      f_.i32(name, v);
-    else
-      f_.u16(name, static_cast<uint16_t>(v));
+    put_count(f_, wide_, name, v, true);
     return *this;
   }
   ModelBuilder& four(const std::string& name, const Vec4& v) {
@@ -378,60 +349,6 @@ class ModelBuilder {
   std::string group_;
   int groups_ = 0, props_ = 0, cases_ = 0, forces_ = 0;
 };
-
-// Pieces of the console transcript of a whole run.
-namespace console {
-
-inline std::string summary(long numnp, long neltyp, long ll, long nf, long ndyn,
-                           const char* grav = "  386.40000") {
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "   Number of nodes (NUMNP)          = %5ld\n"
-                "   Number of element types (NELTYP) = %5ld\n"
-                "   Number of load cases (LL)        = %5ld\n"
-                "   Number of frequencies (NF)       = %5ld\n"
-                "   Analysis code (NDYN)             = %5ld\n"
-                "   Gravitational constant (GRAV)    = %s\n",
-                numnp, neltyp, ll, nf, ndyn, grav);
-  return text;
-}
-
-inline std::string clear_line() {
-  return std::string(39, ' ') + "\r";
-}
-
-inline std::string start(const std::string& model, const std::string& summary_text) {
-  return zemb_banner() + summary_text + "** Opening output file [" + model + "] ...\n";
-}
-
-// The nodal phase of a deck of fewer than ten nodes: no countdown.
-inline std::string few_nodes() {
-  return "** Nodal data input ...\n" + clear_line();
-}
-
-inline std::string groups_start() {
-  return "** Element data input ...\n\n";
-}
-
-// One group summary; `during` is what the material and element phases print in between.
-inline std::string group(long type, const char* name, long nele, const std::string& during = "") {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "   Element type       = %5ld (%s)\n"
-                "   Number of elements = %5ld\n",
-                type, name, nele);
-  return text + during + clear_line() + "\n";
-}
-
-inline std::string loads() {
-  return "** Reading nodal loads/masses ...\n";
-}
-
-inline std::string end(const std::string& model) {
-  return "\n** Output file name   = " + model + "\n** Total elapsed time =     0.0000 minutes\n";
-}
-
-}  // namespace console
 
 // Fixed-column card text: each item right-justified in its width.
 class Card {

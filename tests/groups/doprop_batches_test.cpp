@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "groups/doprop_fixture.h"
+#include "support/expect.h"
 
 namespace zemb::test {
 namespace {
@@ -25,7 +26,18 @@ std::string membrane_cards(int n) {
   return s + "END\n";
 }
 
-const std::string kMaterials = Bytes().f32(1).f32(10).f32(2).f32(20).f32(3).f32(30);
+// Two floats per material (density, then angle), as the material phase leaves them.
+const std::string kMaterials = ExpectedFile()
+                                   .record("material", 1)
+                                   .f32("density", 1)
+                                   .f32("angle", 10)
+                                   .record("material", 2)
+                                   .f32("density", 2)
+                                   .f32("angle", 20)
+                                   .record("material", 3)
+                                   .f32("density", 3)
+                                   .f32("angle", 30)
+                                   .bytes();
 
 TEST(DopropBatches, AGroupInSeveralBatchesGivesTheSameFileAsInOne) {
   struct Case {
@@ -54,7 +66,9 @@ TEST(DopropBatches, AGroupInSeveralBatchesGivesTheSameFileAsInOne) {
       EXPECT_EQ(single.status, -1) << single.out;
       EXPECT_EQ(single.file.size(),
                 static_cast<size_t>(c.small_pool.nele) * (out_long ? c.record_size : c.short_size));
-      EXPECT_TRUE(same_records(batched.file, single.file, c.record_size));
+      EXPECT_TRUE(SameModel(
+          ExpectedFile::records_of("element", single.file, out_long ? c.record_size : c.short_size),
+          batched.file));
       EXPECT_EQ(batched.next_line, "END");
       // The countdown runs on across batches.
       EXPECT_EQ(batched.out, single.out);
@@ -148,7 +162,7 @@ TEST(DopropBatches, CardsContinuedOnTheNextLine) {
   struct Case {
     const char* name;
     PropGroup group;
-    std::string want;  // long records
+    ExpectedFile want;  // long records
   };
   const Case cases[] = {
       {"bricks with Tref on the next line",
@@ -157,64 +171,18 @@ TEST(DopropBatches, CardsContinuedOnTheNextLine) {
         "2 1 2 3 4 5 6 7 8 2 3 0 1 2 3 4 0 0\n 66.5 99 99\n"
         "END\n",
         "", 64000},
-       Bytes().i32(1)
-               .i32(2)
-               .i32(3)
-               .i32(4)
-               .i32(5)
-               .i32(6)
-               .i32(7)
-               .i32(8)
-               .i16(3)
-               .i16(1)
-               .i16(2)
-               .i16(3)
-               .i16(4)
-               .i16(2)
-               .f32(55.5f) +
-           Bytes()
-               .i32(1)
-               .i32(2)
-               .i32(3)
-               .i32(4)
-               .i32(5)
-               .i32(6)
-               .i32(7)
-               .i32(8)
-               .i16(3)
-               .i16(1)
-               .i16(2)
-               .i16(3)
-               .i16(4)
-               .i16(2)
-               .f32(66.5f)},
+       solid_tail(long_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 8}), 3, {1, 2, 3, 4}, 2, 55.5f)
+           .append(solid_tail(long_nodes(element(2), {1, 2, 3, 4, 5, 6, 7, 8}), 3, {1, 2, 3, 4}, 2,
+                              66.5f))},
       {"thermal brick with its eighth node on the next line",
        {39, 1, 0, "1 0 0 2 1 0 3 4\n1.5 2.5 3.5 4.5 5.5 6\n1 2 3 4 5 6 7\n8\nEND\n", "", 64000},
-       Bytes()
-           .i32(1)
-           .i32(2)
-           .i32(3)
-           .i32(4)
-           .i32(5)
-           .i32(6)
-           .i32(7)
-           .i32(8)
-           .i16(2)
-           .i16(1)
-           .i16(3)
-           .i16(4)
-           .i16(6)
-           .f32(1.5f)
-           .f32(2.5f)
-           .f32(3.5f)
-           .f32(4.5f)
-           .f32(5.5f)},
+       thermal_brick_tail(long_nodes(element(1), {1, 2, 3, 4, 5, 6, 7, 8}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PropResult r = run_doprop(c.group, true);
     EXPECT_EQ(r.status, -1) << r.out;
-    EXPECT_TRUE(same_records(r.file, c.want, c.want.size() / c.group.nele));
+    EXPECT_TRUE(SameModel(c.want, r.file));
     EXPECT_EQ(r.next_line, "END");
     std::string want_warning =
         c.group.type == 39 ? "\a** Warning, input line #3: Premature End Of Line\n" : kWarning;

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "groups/doprop.h"
+#include "support/expect.h"
 #include "support/harness.h"
 #include "zemb.h"
 
@@ -55,50 +57,47 @@ inline PropResult run_doprop(const PropGroup& g, bool out_long) {
   return result;
 }
 
-// Little-endian record bytes, field by field.
-class Bytes {
- public:
-  Bytes& i8(int8_t v) { return put(&v, 1); }
-  Bytes& i16(int16_t v) { return put(&v, 2); }
-  Bytes& u16(uint16_t v) { return put(&v, 2); }
-  Bytes& i32(int32_t v) { return put(&v, 4); }
-  Bytes& f32(float v) { return put(&v, 4); }
-  Bytes& add(const std::string& more) {
-    s_ += more;
-    return *this;
-  }
-  const std::string& str() const { return s_; }
-  operator const std::string&() const { return s_; }
-
- private:
-  Bytes& put(const void* p, size_t n) {
-    s_.append(static_cast<const char*>(p), n);
-    return *this;
-  }
-  std::string s_;
-};
-
-inline std::string operator+(const Bytes& a, const Bytes& b) {
-  return a.str() + b.str();
+// The node fields n1, n2, ... of one record: 4 bytes each in a long run, 2 in a short one.
+inline ExpectedFile long_nodes(ExpectedFile f, std::initializer_list<int32_t> nodes) {
+  int k = 0;
+  for (int32_t n : nodes) f.i32(("n" + std::to_string(++k)).c_str(), n);
+  return f;
+}
+inline ExpectedFile short_nodes(ExpectedFile f, std::initializer_list<uint16_t> nodes) {
+  int k = 0;
+  for (uint16_t n : nodes) f.u16(("n" + std::to_string(++k)).c_str(), n);
+  return f;
 }
 
-// Equal byte strings, or the first difference named by record and byte within it.
-inline ::testing::AssertionResult same_records(const std::string& got, const std::string& want,
-                                               size_t record_size) {
-  if (got == want) return ::testing::AssertionSuccess();
-  size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  auto byte = [](const std::string& s, size_t k) {
-    if (k >= s.size()) return std::string("end");
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%02x", static_cast<unsigned char>(s[k]));
-    return std::string(b);
-  };
-  size_t rec = record_size ? record_size : 1;
-  return ::testing::AssertionFailure()
-         << "sizes " << got.size() << "/" << want.size() << "; first difference in record "
-         << at / rec << " at byte " << at % rec << " (file offset " << at << "): got "
-         << byte(got, at) << ", want " << byte(want, at);
+// Element index's record, started.
+inline ExpectedFile element(int index) {
+  ExpectedFile f;
+  f.record("element", index);
+  return f;
+}
+
+// The fields of a brick or tetrahedron behind its nodes.
+inline ExpectedFile solid_tail(ExpectedFile f, int16_t matid, std::initializer_list<int16_t> sload,
+                               int16_t iorder, float tref) {
+  f.i16("Matid", matid);
+  int k = 0;
+  for (int16_t s : sload) f.i16(("Sload[" + std::to_string(k++) + "]").c_str(), s);
+  return f.i16("Iorder", iorder).f32("Tref", tref);
+}
+
+// The fields behind the nodes of a thermal brick whose first two lines are
+// "1 0 0 2 1 0 3 4" and "1.5 2.5 3.5 4.5 5.5 6".
+inline ExpectedFile thermal_brick_tail(ExpectedFile f) {
+  return f.i16("Matid", 2)
+      .i16("Maxis", 1)
+      .i16("RSint", 3)
+      .i16("Tint", 4)
+      .i16("BCface", 6)
+      .f32("Tconv", 1.5f)
+      .f32("Cconv", 2.5f)
+      .f32("Trad", 3.5f)
+      .f32("Crad", 4.5f)
+      .f32("HTgen", 5.5f);
 }
 
 // 39 blanks and a carriage return: the line that clears the countdown when a group is done.

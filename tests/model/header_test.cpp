@@ -7,50 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/console_text.h"
 #include "support/expect.h"
 #include "support/harness.h"
+#include "support/model_records.h"
 
 namespace zemb::test {
 namespace {
-
-// Values of the main header after a whole run, in the order of the file.
-struct Header {
-  bool wide = false;
-  int32_t txtlen = 0, nsnodes = 0, nnodes = 0, ngroups = 0, nlcase = 0, nfmlc = 0;
-  int16_t flaux = 0, dview = 7, nfreq = 0, flags = 128, ndyn = 0;
-  int32_t keqb = 0;
-  float grav = 386.4f;
-  int16_t bcmask = 63, idmax = 3;
-  int32_t lchoff = 0;
-  int32_t ll = 0;
-};
-
-void put_header(ExpectedFile& f, const Header& h) {
-  f.record("main header");
-  auto count = [&](const char* name, int32_t v, bool is_unsigned) {
-    if (h.wide)
-      f.i32(name, v);
-    else if (is_unsigned)
-      f.u16(name, static_cast<uint16_t>(v));
-    else
-      f.i16(name, static_cast<int16_t>(v));
-  };
-  f.i16("len", h.wide ? 84 : 64).i16("version", h.wide ? -20 : 20);
-  count("ghlen", h.wide ? 32 : 16, false);
-  count("txtlen", h.txtlen, false);
-  count("nsnodes", h.nsnodes, true);
-  count("nnodes", h.nnodes, true);
-  count("ngroups", h.ngroups, false);
-  count("nlcase", h.nlcase, false);
-  count("nfmlc", h.nfmlc, true);
-  f.i16("flaux", h.flaux).i16("dview", h.dview).i16("nfreq", h.nfreq).i16("flags", h.flags);
-  f.i16("ndyn", h.ndyn).i16("nad", 0);
-  count("keqb", h.keqb, false);
-  count("nrsc", 0, false);
-  f.f32("grav", h.grav).f32("xref.x", 0).f32("xref.y", 0).f32("xref.z", 0);
-  f.i16("bcmask", h.bcmask).i16("idmax", h.idmax).i32("lchoff", h.lchoff).i32("runid", 0);
-  count("ll", h.ll, false);
-}
 
 // A deck without nodes or groups: the line after the master card is read for the coordinate
 // system and then serves as the load section's end card; then the factor cards and the
@@ -62,45 +25,9 @@ std::string empty_model_deck(const std::string& title, const std::string& master
   return deck + "\n";
 }
 
-std::string summary(long numnp, long neltyp, long ll, long nf, long ndyn, const char* grav) {
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "   Number of nodes (NUMNP)          = %5ld\n"
-                "   Number of element types (NELTYP) = %5ld\n"
-                "   Number of load cases (LL)        = %5ld\n"
-                "   Number of frequencies (NF)       = %5ld\n"
-                "   Analysis code (NDYN)             = %5ld\n"
-                "   Gravitational constant (GRAV)    = %s\n",
-                numnp, neltyp, ll, nf, ndyn, grav);
-  return text;
-}
-
 // What the phases after the header print for a deck without nodes, groups or loads.
 std::string empty_model_phases() {
-  return "** Nodal data input ...\n" + std::string(39, ' ') + "\r" +
-         "** Element data input ...\n\n"
-         "** Reading nodal loads/masses ...\n";
-}
-
-std::string run_end(const std::string& model) {
-  return "\n** Output file name   = " + model + "\n** Total elapsed time =     0.0000 minutes\n";
-}
-
-// One load case record, empty, and the closing record.
-void put_empty_loads(ExpectedFile& f, bool wide, int cases = 1) {
-  for (int k = 0; k < cases; ++k) {
-    f.record("load case " + std::to_string(k + 1));
-    if (wide)
-      f.i32("offset", 0).i32("number", 0);
-    else
-      f.u16("offset", 0).u16("number", 0);
-    f.zeros("elm", 16);
-    if (wide)
-      f.i32("flags", 0);
-    else
-      f.i16("flags", 0);
-  }
-  f.record("closing record").i32("len", 0).i32("id", 0);
+  return console::few_nodes() + console::groups_start() + console::loads();
 }
 
 const char kMaster0[] = "    0    0    1    0  0 0";
@@ -111,13 +38,13 @@ TEST(Header, ShortFileFromFixedFormatDeck) {
   Outcome r = run_zemb({deck});
   std::string model = dir.file("beam.lst");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, zemb_banner() + summary(0, 0, 1, 0, 0, "  386.40000") +
+  EXPECT_EQ(r.out, zemb_banner() + console::summary(0, 0, 1, 0, 0, "  386.40000") +
                        "** Opening output file [" + model + "] ...\n" + empty_model_phases() +
-                       run_end(model));
+                       console::end(model));
   ExpectedFile f;
-  Header h;
+  MainHeader h;
   h.txtlen = 16, h.nlcase = 1, h.ll = 1, h.dview = 5, h.lchoff = 64 + 16;
-  put_header(f, h);
+  put_main_header(f, false, h);
   f.record("title").text("text", std::string("CANTILEVER TEST") + '\0');
   put_empty_loads(f, false);
   EXPECT_TRUE(SameModel(f, read_file(model)));
@@ -133,14 +60,14 @@ TEST(Header, LongFileAndEveryMasterCardField) {
   Outcome r = run_zemb({"/Long", deck});
   std::string model = dir.file("frame.lst");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, zemb_banner() + summary(0, 0, 2, 3, 5, "   32.20000") +
+  EXPECT_EQ(r.out, zemb_banner() + console::summary(0, 0, 2, 3, 5, "   32.20000") +
                        "** Opening output file [" + model + "] ...\n" + empty_model_phases() +
-                       run_end(model));
+                       console::end(model));
   ExpectedFile f;
-  Header h;
-  h.wide = true, h.txtlen = 73, h.nlcase = 2, h.ll = 2, h.nfreq = 3, h.ndyn = 5, h.keqb = 77;
+  MainHeader h;
+  h.txtlen = 73, h.nlcase = 2, h.ll = 2, h.nfreq = 3, h.ndyn = 5, h.keqb = 77;
   h.flags = 1 | 4 | 8 | 64, h.grav = 32.2f, h.dview = 5, h.lchoff = 84 + 73;
-  put_header(f, h);
+  put_main_header(f, true, h);
   f.record("title").text("text", std::string(72, 'T') + '\0');
   put_empty_loads(f, true, 2);
   EXPECT_TRUE(SameModel(f, read_file(model)));
@@ -152,9 +79,9 @@ TEST(Header, CommaInMasterCardMeansFreeFormatAndLongRecords) {
   Outcome r = run_zemb({"/s", deck});
   EXPECT_EQ(r.status, 0) << r.out;
   ExpectedFile f;
-  Header h;
-  h.wide = true, h.txtlen = 2, h.nlcase = 1, h.ll = 1, h.dview = 5, h.lchoff = 84 + 2;
-  put_header(f, h);
+  MainHeader h;
+  h.txtlen = 2, h.nlcase = 1, h.ll = 1, h.dview = 5, h.lchoff = 84 + 2;
+  put_main_header(f, true, h);
   f.record("title").text("text", std::string(" ") + '\0');  // the first character stays
   put_empty_loads(f, true);
   EXPECT_TRUE(SameModel(f, read_file(dir.file("free.lst"))));
@@ -166,7 +93,7 @@ TEST(Header, FreeFormatFieldsStopAtTheFirstThatIsNotANumber) {
   std::string deck = dir.write("f.dat", empty_model_deck("", "0, 0, 1, x, 1, 10"));
   Outcome r = run_zemb({deck});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find(summary(0, 0, 1, 0, 0, "  386.40000")), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(console::summary(0, 0, 1, 0, 0, "  386.40000")), std::string::npos) << r.out;
   EXPECT_TRUE(file_exists(dir.file("f.lst")));
 }
 

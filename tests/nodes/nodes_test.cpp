@@ -11,6 +11,7 @@
 
 #include "support/expect.h"
 #include "support/harness.h"
+#include "support/model_records.h"
 
 namespace zemb::test {
 namespace {
@@ -109,29 +110,10 @@ void put_header(ExpectedFile& f, bool wide, int32_t nnodes, const Section& s,
     std::memcpy(&dview, actual.data() + (wide ? 34 : 20), 2);
     std::memcpy(&bcmask, actual.data() + (wide ? 68 : 50), 2);
   }
-  auto count = [&](const char* name, int32_t v, bool is_unsigned) {
-    if (wide)
-      f.i32(name, v);
-    else if (is_unsigned)
-      f.u16(name, static_cast<uint16_t>(v));
-    else
-      f.i16(name, static_cast<int16_t>(v));
-  };
-  f.record("main header").i16("len", static_cast<int16_t>(len)).i16("version", wide ? -20 : 20);
-  count("ghlen", wide ? 32 : 16, false);
-  count("txtlen", txtlen, false);
-  count("nsnodes", s.nsnodes, true);
-  count("nnodes", nnodes, true);
-  count("ngroups", 0, false);
-  count("nlcase", 1, false);
-  count("nfmlc", 0, true);
-  f.i16("flaux", 0).i16("dview", dview).i16("nfreq", 0).i16("flags", 128).i16("ndyn", 0);
-  f.i16("nad", 0);
-  count("keqb", 0, false);
-  count("nrsc", 0, false);
-  f.f32("grav", 386.4f).f32("xref.x", 0).f32("xref.y", 0).f32("xref.z", 0);
-  f.i16("bcmask", bcmask).i16("idmax", s.idmax).i32("lchoff", lchoff).i32("runid", 0);
-  count("ll", 1, false);
+  MainHeader h;
+  h.txtlen = txtlen, h.nsnodes = s.nsnodes, h.nnodes = nnodes, h.nlcase = 1;
+  h.dview = dview, h.bcmask = bcmask, h.idmax = s.idmax, h.lchoff = lchoff, h.ll = 1;
+  put_main_header(f, wide, h);
   f.record("title").text("text", std::string(kTitle) + '\0');
 }
 
@@ -153,21 +135,6 @@ void put_node(ExpectedFile& f, int index, float x, float y, float z, uint8_t bc,
   f.f32("x", x).f32("y", y).f32("z", z).u8("bc", bc).u8("flags", 0).f32("temp", temp);
 }
 
-// The load section of deck_text(): one empty load case and the closing record.
-void put_loads(ExpectedFile& f, bool wide) {
-  f.record("load case 1");
-  if (wide)
-    f.i32("offset", 0).i32("number", 0);
-  else
-    f.u16("offset", 0).u16("number", 0);
-  f.zeros("elm", 16);
-  if (wide)
-    f.i32("flags", 0);
-  else
-    f.i16("flags", 0);
-  f.record("closing record").i32("len", 0).i32("id", 0);
-}
-
 // The model file of a Cartesian deck, worked out from the nodes alone.
 ExpectedFile expected_model(const std::vector<TestNode>& nodes, bool wide,
                             const std::string& actual) {
@@ -184,7 +151,7 @@ ExpectedFile expected_model(const std::vector<TestNode>& nodes, bool wide,
     for (int k = special_records(n); k > 0; --k) put_special(f, wide, ++index, n);
   index = 0;
   for (const TestNode& n : nodes) put_node(f, ++index, n.x, n.y, n.z, bc_of(n), n.temp);
-  put_loads(f, wide);
+  put_empty_loads(f, wide);
   return f;
 }
 
@@ -407,7 +374,7 @@ TEST_P(BoundaryCodes, SetBitsDegreesOfFreedomAndSpecialNodes) {
     for (int k = special_records(n); k > 0; --k) put_special(f, true, ++index, n);
   for (size_t k = 0; k < nodes.size(); ++k)
     put_node(f, static_cast<int>(k + 1), nodes[k].x, 0, 0, c.bc[k], 0);
-  put_loads(f, true);
+  put_empty_loads(f, true);
   EXPECT_TRUE(SameModel(f, r.model));
 }
 
@@ -459,7 +426,7 @@ TEST(SpecialNodes, NarrowedToSixteenBitsInShortFiles) {
             .u16("rz", 1);
     }
     put_node(f, 1, 0, 0, 0, 32 | 16 | 1, 0);
-    put_loads(f, wide);
+    put_empty_loads(f, wide);
     EXPECT_TRUE(SameModel(f, r.model)) << (wide ? "long" : "short");
   }
 }
@@ -598,7 +565,7 @@ TEST(NodeCounts, NoNodesStillReadsTheFirstCardForTheCoordinateSystem) {
     EXPECT_EQ(r.nodal_output, nodal_console(0));
     ExpectedFile f;
     put_header(f, wide, 0, Section{}, r.model);
-    put_loads(f, wide);
+    put_empty_loads(f, wide);
     EXPECT_TRUE(SameModel(f, r.model));
   }
 }

@@ -19,6 +19,10 @@ class ExpectedFile {
     record_ = name;
     return *this;
   }
+  // Starts the index-th record of a run of like records: "element 3".
+  ExpectedFile& record(const std::string& name, int index) {
+    return record(name + " " + std::to_string(index));
+  }
   ExpectedFile& i8(const char* field, int8_t v) { return put(field, &v, 1); }
   ExpectedFile& u8(const char* field, uint8_t v) { return put(field, &v, 1); }
   ExpectedFile& i16(const char* field, int16_t v) { return put(field, &v, 2); }
@@ -30,6 +34,23 @@ class ExpectedFile {
   }
   ExpectedFile& zeros(const char* field, size_t n) {
     return put(field, std::string(n, '\0').data(), n);
+  }
+
+  // Appends another expected file's records, names and all.
+  ExpectedFile& append(const ExpectedFile& more) {
+    for (const Field& f : more.fields_) fields_.push_back({bytes_.size() + f.offset, f.name});
+    bytes_ += more.bytes_;
+    return *this;
+  }
+  // Another file's bytes as records of record_size bytes each ("element 1", "element 2", ...),
+  // for comparing two files written by the program where only the record layout is known.
+  static ExpectedFile records_of(const std::string& name, const std::string& bytes,
+                                 size_t record_size) {
+    ExpectedFile file;
+    if (record_size == 0) record_size = bytes.size() + 1;  // one record, never an endless loop
+    for (size_t at = 0, k = 1; at < bytes.size(); at += record_size, ++k)
+      file.record(name, static_cast<int>(k)).text("bytes", bytes.substr(at, record_size));
+    return file;
   }
 
   const std::string& bytes() const { return bytes_; }
