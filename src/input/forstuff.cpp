@@ -234,21 +234,49 @@ void for_newline(Run& run) {
 
 namespace {
 
+// Which bytes start a number: 1 for those, 2 for the NUL that ends every line, 0 otherwise, so
+// that the scan below makes one test a character.
+struct NumberStarts {
+  uint8_t at[256] = {};
+  constexpr explicit NumberStarts(bool point) {
+    for (char c = '0'; c <= '9'; ++c) at[static_cast<unsigned char>(c)] = 1;
+    at['+'] = at['-'] = 1;
+    if (point) at['.'] = 1;
+    at[0] = 2;
+  }
+};
+constexpr NumberStarts kLongStarts(false);
+constexpr NumberStarts kFloatStarts(true);
+
 // Moves for_ptr to the next character that can start a number, reading further lines as
-// needed (with the once-per-run warning that a record went on to the next line).
-template <class StartsNumber>
-void find_number(Run& run, StartsNumber starts) {
+// needed (with the once-per-run warning that a record went on to the next line), and returns
+// where it is.
+[[gnu::noinline]] const char* find_number_on_next_lines(Run& run, const NumberStarts& starts) {
   for (;;) {
     if (run.for_ptr < 0 || run.for_ptr >= run.for_len) {
       for_war(run, 1);
       for_newline(run);
     }
     const char* line = run.for_line;
-    int32_t p = run.for_ptr;
-    while (p < run.for_len && !starts(line[p])) ++p;
-    run.for_ptr = p;
-    if (p < run.for_len) return;
+    const char* p = line + run.for_ptr;
+    while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
+    run.for_ptr = static_cast<int32_t>(p - line);
+    if (*p != '\0') return p;
   }
+}
+
+// The common case, kept small enough to inline: the number is on the current line.
+inline const char* find_number(Run& run, const NumberStarts& starts) {
+  if (run.for_ptr >= 0) {
+    const char* line = run.for_line;
+    const char* p = line + run.for_ptr;
+    while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
+    if (*p != '\0') {
+      run.for_ptr = static_cast<int32_t>(p - line);
+      return p;
+    }
+  }
+  return find_number_on_next_lines(run, starts);
 }
 
 }  // namespace
@@ -256,9 +284,8 @@ void find_number(Run& run, StartsNumber starts) {
 // The line ends in a NUL at for_len, which the scans below use as their stop.
 
 int32_t for_getlong(Run& run) {
-  find_number(run, [](char c) { return c == '-' || c == '+' || is_digit(c); });
+  const char* p = find_number(run, kLongStarts);
   const char* line = run.for_line;
-  const char* p = line + run.for_ptr;
   const bool neg = *p == '-';
   const char* q = (*p == '-' || *p == '+') ? p + 1 : p;
   uint32_t v = 0;
@@ -270,9 +297,8 @@ int32_t for_getlong(Run& run) {
 }
 
 double for_getfloat(Run& run) {
-  find_number(run, [](char c) { return c == '-' || c == '+' || c == '.' || is_digit(c); });
+  const char* start = find_number(run, kFloatStarts);
   const char* line = run.for_line;
-  const char* start = line + run.for_ptr;
   const char* p;
   bool exponent;
   auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
