@@ -1,4 +1,6 @@
 // Run services: the common end of a run, the start-time stamp, the countdown, the banner.
+#include <cstring>
+
 #include "input/forstuff.h"
 #include "zemb.h"
 
@@ -40,8 +42,22 @@ void savetime(Run& run) {
   run.sectimer = run.host.now();
 }
 
+// "   %ld \r", formatted by hand: a large model calls this once per node and element.
 void cntdwn(Run& run, int32_t i) {
-  if (i % 10 == 0) run.con.printf("   %ld \r", static_cast<long>(i));
+  if (i % 10 != 0) return;
+  char text[24];
+  char* p = text + sizeof text;
+  *--p = '\r';
+  *--p = ' ';
+  uint32_t u = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (i < 0) *--p = '-';
+  p -= 3;
+  std::memset(p, ' ', 3);
+  run.con.put(std::string_view(p, static_cast<size_t>(text + sizeof text - p)));
 }
 
 void copyright(Run& run, const char* vers, const char* date) {

@@ -32,6 +32,8 @@ bool Deck::open(const std::string& path) {
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = false;
+  next_nul_ = -1;
+  nul_scanned_to_ = 0;
   return true;
 }
 
@@ -69,10 +71,29 @@ bool Deck::fill() {
   return true;
 }
 
+void Deck::find_next_nul() {
+  const int64_t at = tell();
+  const int64_t loaded = buf_pos_ + static_cast<int64_t>(end_);
+  if (next_nul_ >= at && (next_nul_ != kNoNul || nul_scanned_to_ >= loaded)) return;
+  const int64_t from = next_nul_ == kNoNul && nul_scanned_to_ > at ? nul_scanned_to_ : at;
+  const char* base = buf_.data() - buf_pos_;  // so that base + offset is that byte
+  const void* nul = std::memchr(base + from, '\0', static_cast<size_t>(loaded - from));
+  next_nul_ = nul ? static_cast<const char*>(nul) - base : kNoNul;
+  nul_scanned_to_ = loaded;
+}
+
 size_t Deck::read_line(char* out, bool* hit_eof) {
+  const int64_t start = tell();
+  size_t n = read_piece(out, hit_eof);
+  last_had_nul_ = next_nul_ >= start && next_nul_ < tell();
+  return n;
+}
+
+size_t Deck::read_piece(char* out, bool* hit_eof) {
   *hit_eof = false;
   // A whole piece and the CR-LF behind it must be in view.
   while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
+  find_next_nul();
   const char* p = buf_.data() + next_;
   size_t avail = end_ - next_;
   if (avail == 0) {
@@ -112,6 +133,8 @@ void Deck::seek(int64_t offset) {
   buf_pos_ = at < 0 ? 0 : at;
   next_ = end_ = 0;
   at_end_ = false;
+  next_nul_ = -1;
+  nul_scanned_to_ = buf_pos_;
 }
 
 bool Deck::same_file(const std::string& path) const {

@@ -30,6 +30,10 @@ class Deck {
   // (including a read of nothing at all).
   size_t read_line(char* out, bool* hit_eof);
 
+  // Whether the piece read last holds a NUL byte (rare; callers that treat the text as a C
+  // string then look for it, others need not).
+  bool last_had_nul() const { return last_had_nul_; }
+
   int64_t tell() const { return buf_pos_ + static_cast<int64_t>(next_); }
   void seek(int64_t offset);
   void rewind() { seek(0); }
@@ -39,12 +43,20 @@ class Deck {
 
  private:
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
+  void find_next_nul();
+  size_t read_piece(char* out, bool* hit_eof);
   int fd_ = -1;
   std::vector<char> buf_;
   size_t next_ = 0;      // first unread byte in buf_
   size_t end_ = 0;       // bytes valid in buf_
   int64_t buf_pos_ = 0;  // file offset of buf_[0]
   bool at_end_ = false;  // no more bytes behind buf_ (end of file or Ctrl-Z seen)
+  // The file offset of the first NUL at or after the read position, as far as the loaded
+  // bytes tell (kNoNul: none up to nul_scanned_to_); -1 when unknown.
+  static constexpr int64_t kNoNul = INT64_MAX;
+  int64_t next_nul_ = -1;
+  int64_t nul_scanned_to_ = 0;
+  bool last_had_nul_ = false;
 };
 
 }  // namespace zemb

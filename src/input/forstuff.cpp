@@ -226,7 +226,8 @@ void for_newline(Run& run) {
   read_card(run, run.for_line, &run.for_len, &hit_eof);
   if (hit_eof) for_err(run, 1);
   // The line is a C string to the scanners: a NUL byte in it ends it there.
-  run.for_len = static_cast<int32_t>(strnlen(run.for_line, static_cast<size_t>(run.for_len)));
+  if (run.fpin.last_had_nul())
+    run.for_len = static_cast<int32_t>(strnlen(run.for_line, static_cast<size_t>(run.for_len)));
   run.for_ptr = 0;
   ++run.inpln;
   run.last_card_free = true;
@@ -260,8 +261,11 @@ constexpr NumberStarts kFloatStarts(true);
     const char* line = run.for_line;
     const char* p = line + run.for_ptr;
     while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
-    run.for_ptr = static_cast<int32_t>(p - line);
-    if (*p != '\0') return p;
+    if (*p != '\0') {
+      run.for_ptr = static_cast<int32_t>(p - line);
+      return p;
+    }
+    run.for_ptr = run.for_len;  // a NUL is the end of the line, wherever it stands
   }
 }
 

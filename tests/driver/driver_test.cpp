@@ -54,3 +54,17 @@ TEST(Getmem, NoMemoryAtAllEndsTheRun) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+TEST(Cntdwn, EveryTenthCountOverwritesItsLine) {
+  RunFixture fx("");
+  fx.call([](zemb::Run& run) {
+    for (int32_t i : {25, 20, 0, 9, -10, 2147483640, -2147483640}) cntdwn(run, i);
+  });
+  EXPECT_EQ(fx.out(), "   20 \r   0 \r   -10 \r   2147483640 \r   -2147483640 \r");
+}
+
+}  // namespace
+}  // namespace zemb::test
