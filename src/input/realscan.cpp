@@ -76,20 +76,17 @@ bool scan_simple(const char* s, bool d_exponent, double* value, const char** sto
   bool neg = false;
   if (*p == '+' || *p == '-') neg = *p++ == '-';
   uint64_t m = 0;
-  int significant = 0, digits = 0, scale = 0;
-  for (; is_digit(*p); ++p, ++digits) {
-    if (m == 0 && *p == '0') continue;
-    if (++significant > 19) return false;
-    m = m * 10 + static_cast<uint64_t>(*p - '0');
-  }
+  const char* first = p;
+  while (is_digit(*p)) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+  int digits = static_cast<int>(p - first), scale = 0;
   if (*p == '.') {
-    for (++p; is_digit(*p); ++p, ++digits, --scale) {
-      if (m == 0 && *p == '0') continue;
-      if (++significant > 19) return false;
-      m = m * 10 + static_cast<uint64_t>(*p - '0');
-    }
+    const char* fraction = ++p;
+    while (is_digit(*p)) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    scale = -static_cast<int>(p - fraction);
+    digits -= scale;
   }
-  if (digits == 0) return false;
+  // More digits than 19 may have wrapped m (leading zeros included: such numbers are rare).
+  if (digits == 0 || digits > 19) return false;
   bool open = false;
   char e = *p;
   if (e == 'E' || e == 'e' || (d_exponent && (e == 'D' || e == 'd'))) {
