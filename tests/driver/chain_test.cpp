@@ -78,3 +78,26 @@ TEST(Chain, FallsBackToTarvoThenEndsNormally) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+// A console piped into a program that has stopped reading: the translation still completes.
+TEST(Console, ClosedPipeDoesNotEndTheRun) {
+  TempDir dir;
+  std::string deck = "PIPE\n200000,0,1\n";
+  for (int n = 1; n <= 200000; ++n) deck += std::to_string(n) + " 0 0 0 0 0 0 1 2 3 0 0 0 0\n";
+  deck += "0\n\n\n";
+  dir.write("big.dat", deck);
+  std::string cmd = "cd " + dir.path().string() + " && (" + ZEMB_BINARY +
+                    " big.dat; echo $? > status.txt) | true";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(read_file(dir.file("status.txt")), "0\n");
+  EXPECT_TRUE(file_exists(dir.file("big.lst")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator{}),
+            3);  // the deck, the model and the status: no temporary file
+}
+
+}  // namespace
+}  // namespace zemb::test
