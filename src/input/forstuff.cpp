@@ -240,9 +240,8 @@ namespace {
 struct NumberStarts {
   uint8_t at[256] = {};
   constexpr explicit NumberStarts(bool point) {
-    for (char c = '0'; c <= '9'; ++c) at[static_cast<unsigned char>(c)] = 1;
-    at['+'] = at['-'] = 1;
-    if (point) at['.'] = 1;
+    for (unsigned char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '-'}) at[c] = 1;
+    if (point) at[static_cast<unsigned char>('.')] = 1;
     at[0] = 2;
   }
 };
