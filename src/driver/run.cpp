@@ -23,7 +23,7 @@ const char kUsage[] =
     "deck's name with the extension .ltt (NDYN 10, 11), .let (NDYN 40, 41) or .lst.\n"
     "Without a deck name the program asks for one.\n"
     "\n"
-    "Switches (\"/\" or \"-\", any case, any abbreviation of at least the letter):\n"
+    "Switches (\"/\" or \"-\", any case; only the first letter counts):\n"
     "  /l   long (32-bit) records; a free-format deck always gets them\n"
     "  /s   short (16-bit) records, the default\n"
     "  /c   start tarvox.exe (or tarvo.exe) on the model file afterwards\n"
