@@ -2,7 +2,9 @@
 // values the material phase leaves in the pool for some of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "driver/pool.h"
 #include "input/forstuff.h"
@@ -65,6 +67,18 @@ class MaterialValues {
   int64_t nmat_ = 0;
   PoolTable<float> table_;
 };
+
+// Reads the element's N node numbers into its 32-bit fields n1, n2, ..., which follow one
+// another in every solid's record (written as bytes: the record is packed).
+template <int N, class P>
+void read_node_numbers(Run& run, P& p) {
+  static_assert(sizeof(p.n1) == 4 && N >= 1);
+  auto* first = reinterpret_cast<unsigned char*>(&p) + offsetof(P, n1);
+  for (int k = 0; k < N; ++k) {
+    const int32_t node = for_getlong(run);
+    std::memcpy(first + 4 * k, &node, sizeof node);
+  }
+}
 
 // Field readers: the free-field readers cut to the width of the record field.
 inline int16_t get_short(Run& run) {

@@ -29,14 +29,7 @@ void membrane_cards(Run& run, int32_t nele, uint16_t n1) {
 void brick_cards(Run& run, int32_t nele) {
   read_in_batches(run, nele, 0, ty5prop_long2short, [&](LONG_TY5_PROP& p) {
     skip_float(run);
-    p.n1 = for_getlong(run);
-    p.n2 = for_getlong(run);
-    p.n3 = for_getlong(run);
-    p.n4 = for_getlong(run);
-    p.n5 = for_getlong(run);
-    p.n6 = for_getlong(run);
-    p.n7 = for_getlong(run);
-    p.n8 = for_getlong(run);
+    read_node_numbers<8>(run, p);
     p.Iorder = get_short(run);
     p.Matid = get_short(run);
     skip_float(run);
@@ -50,16 +43,7 @@ void brick_cards(Run& run, int32_t nele) {
 void tetra_cards(Run& run, int32_t nele) {
   read_in_batches(run, nele, 0, ty9prop_long2short, [&](LONG_TY9_PROP& p) {
     skip_float(run);
-    p.n1 = for_getlong(run);
-    p.n2 = for_getlong(run);
-    p.n3 = for_getlong(run);
-    p.n4 = for_getlong(run);
-    p.n5 = for_getlong(run);
-    p.n6 = for_getlong(run);
-    p.n7 = for_getlong(run);
-    p.n8 = for_getlong(run);
-    p.n9 = for_getlong(run);
-    p.n10 = for_getlong(run);
+    read_node_numbers<10>(run, p);
     p.Iorder = get_short(run);
     p.Matid = get_short(run);
     skip_float(run);

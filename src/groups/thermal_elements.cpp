@@ -43,16 +43,7 @@ void thermal_tetra_cards(Run& run, int32_t nele) {
     for_newline(run);
     for (int k = 0; k < 5; ++k) p.BCface[k] = get_short(run);
     for_newline(run);
-    p.n1 = for_getlong(run);
-    p.n2 = for_getlong(run);
-    p.n3 = for_getlong(run);
-    p.n4 = for_getlong(run);
-    p.n5 = for_getlong(run);
-    p.n6 = for_getlong(run);
-    p.n7 = for_getlong(run);
-    p.n8 = for_getlong(run);
-    p.n9 = for_getlong(run);
-    p.n10 = for_getlong(run);
+    read_node_numbers<10>(run, p);
   });
 }
 
@@ -68,14 +59,7 @@ void thermal_brick_cards(Run& run, int32_t nele) {
     p.HTgen = get_float(run);
     p.BCface = get_short(run);
     for_newline(run);
-    p.n1 = for_getlong(run);
-    p.n2 = for_getlong(run);
-    p.n3 = for_getlong(run);
-    p.n4 = for_getlong(run);
-    p.n5 = for_getlong(run);
-    p.n6 = for_getlong(run);
-    p.n7 = for_getlong(run);
-    p.n8 = for_getlong(run);
+    read_node_numbers<8>(run, p);
   });
 }
 
