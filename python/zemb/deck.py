@@ -86,7 +86,7 @@ def _expand_lists(table):
     """C = [a, b] stands for the fields C[0] and C[1] of a card table."""
     out = {}
     for key, value in table.items():
-        if isinstance(value, list):
+        if isinstance(value, list) and key != "rows":
             out.update({f"{key}[{k}]": v for k, v in enumerate(value)})
         else:
             out[key] = value
