@@ -154,3 +154,26 @@ element = { Thick = 0.5 }
     source = meshio.read(mesh_path)
     assert [b.type for b in model.cells] == ["triangle"]
     np.testing.assert_array_equal(model.cells[0].data, set_cells(source, "base")[0][1])
+
+
+def test_modal_analysis_gets_its_modal_card(gmsh_mesh, zemb_binary, tmp_path):
+    config = HEX.replace('title = "HEX BLOCK"', 'ndyn = 1\nmodal = { IFPR = 1, IFSS = 0, '
+                         'NITER = 16, RTOL = 1e-6, COFQ = 0.0, NFO = 5, NSF = 2, SHIFT = 10.5, '
+                         'NORTH = 0 }\nxref = [1.0, 2.0, 3.5]').replace("case = 1", "case = 2")
+    proc, deck = run_zembdeck(gmsh_mesh("hex_block"), config, tmp_path)
+    assert proc.returncode == 0, proc.stderr
+    model = zemb.read_model(translate(zemb_binary, deck))
+    assert model.modal.tolist() == (44, 2, 1, 0, 16, 5, 2, 0, np.float32(1e-6), 0.0, 10.5)
+    assert model.load_cases["number"].tolist() == [0, 15]
+    assert model.header["xref"].tolist() == [1.0, 2.0, 3.5]
+
+
+def test_steady_thermal_analysis_has_no_reference_point_card(gmsh_mesh, zemb_binary, tmp_path):
+    config = ('ndyn = 11\n[[group]]\ncells = "solid"\ntype = 39\nmaterial = { wt = 0.1, '
+              'Sboltz = 0.0, ATconv = 0.0, rows = [{ temp = 70.0, Ei = 25.0, Ej = 25.0, '
+              'Ek = 25.0, Cp = 0.11 }] }\n')
+    proc, deck = run_zembdeck(gmsh_mesh("hex_block"), config, tmp_path)
+    assert proc.returncode == 0, proc.stderr
+    assert deck.read_text().endswith("0\n       0.0       0.0       0.0       0.0\n")
+    model = zemb.read_model(translate(zemb_binary, deck))
+    assert model.header["ndyn"] == 11 and len(model.groups[0].elements) == 16
