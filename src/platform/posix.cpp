@@ -40,12 +40,26 @@ void write_fd(int fd, std::string_view text) {
 std::atomic<const char*> g_remove{nullptr};
 std::atomic<bool> g_reset_color{false};
 
+// A closed standard descriptor would be the next file's: the deck or the model would take
+// descriptor 1 or 2 and receive the console text. Each one closed gets /dev/null instead;
+// taken in order, the lowest free descriptor is always the one being filled.
+void fill_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) ::close(null);
+  }
+}
+
 }  // namespace
 
 void start_process() {
+  fill_standard_descriptors();
   // A console piped into a program that stops reading must not kill the run half way (and
   // leave its temporary model file behind): console writes just fail quietly instead.
   std::signal(SIGPIPE, SIG_IGN);
+  // Past a file-size limit a write fails, and the run reports that like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool stdout_is_terminal() {
