@@ -203,13 +203,15 @@ std::optional<OutputPlace> output_place(const std::string& name) {
 }
 
 File create_beside(const std::string& name, uint32_t mode, std::string* temp_name) {
-  std::vector<char> temp(name.begin(), name.end());
-  const char kSuffix[] = ".XXXXXX";
-  temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with its terminator
-  int fd = ::mkstemp(temp.data());
+  // A short name of its own rather than the model's with a suffix: a model name as long as
+  // the file system allows must still have a temporary file beside it.
+  size_t slash = name.rfind('/');
+  std::string temp = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  temp += "zemb.XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return File{};
   ::fchmod(fd, static_cast<mode_t>(mode));
-  *temp_name = temp.data();
+  *temp_name = temp;
   return file_of(fd);
 }
 

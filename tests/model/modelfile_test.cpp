@@ -85,3 +85,30 @@ TEST(ModelFile, LinkIsWrittenThroughAndPermissionsKept) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+const char kNamedDeck[] = "NAMES\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
+
+// A model whose own name is as long as the file system allows still gets written: the
+// temporary file beside it has a short name of its own.
+class LongModelName : public testing::TestWithParam<size_t> {};
+
+TEST_P(LongModelName, IsWritten) {
+  const size_t length = GetParam();
+  TempDir dir;
+  const std::string stem(length - 4, 'm');
+  std::string deck = dir.write(stem + ".dat", kNamedDeck);
+  Outcome r = run_zemb({deck});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(file_exists(dir.file(stem + ".lst")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator{}),
+            2);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToTheLimit, LongModelName, testing::Values(240, 249, 252, 255));
+
+}  // namespace
+}  // namespace zemb::test
