@@ -1,8 +1,10 @@
 // The translator as a process among others: whatever state its standard descriptors, its
 // limits and its signals are in, a run either writes the whole model file or leaves nothing
 // behind, and says so by its status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -147,6 +149,32 @@ TEST(Limits, MemoryRunningOutAnywhereEndsWithStatusOneAndNothingLeft) {
   }
   EXPECT_GT(ran_out, 0);
   EXPECT_GT(translated, 0);
+}
+
+// ---- names --------------------------------------------------------------------------------
+
+// Makes and enters directories whose path is longer than the system's path limit, and puts
+// the deck there; for a child, before the program starts.
+void enter_deep_directory(const std::string& deck) {
+  const std::string level(200, 'd');
+  for (int k = 0; k < 25; ++k) {
+    ::mkdir(level.c_str(), 0700);
+    if (::chdir(level.c_str()) != 0) ::_exit(125);
+  }
+  int fd = ::open("deck.dat", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0 || ::write(fd, deck.data(), deck.size()) != static_cast<ssize_t>(deck.size()))
+    ::_exit(125);
+  ::close(fd);
+}
+
+TEST(Names, DirectoryDeeperThanThePathLimitWorksEveryTime) {
+  TempDir dir;
+  const std::string deck = fixture("brick_short.dat");
+  for (int k = 0; k < 3; ++k) {  // the second run finds the model of the first
+    ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [&deck] { enter_deep_directory(deck); });
+    EXPECT_EQ(got.status(), 0) << "run " << k << "\n" << got.out;
+    EXPECT_NE(got.out.find("** Output file name   = deck.lst\n"), std::string::npos) << got.out;
+  }
 }
 
 }  // namespace
