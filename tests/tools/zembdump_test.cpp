@@ -4,7 +4,9 @@
 #include "zembdump.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -372,6 +374,8 @@ TYPED_TEST(ZembdumpTest, JsonHoldsTheCountsOfEverySection) {
   EXPECT_EQ(j["disagreements"], 0);
 }
 
+#ifndef _WIN32
+// Python and the shell are the build machine's, out of reach of a Windows test program.
 // Runs meshio (Debian's python3-meshio, hence the system interpreter) on the VTK file.
 std::string meshio_summary(const TempDir& dir, const std::string& vtu) {
   std::string script = dir.write("summary.py",
@@ -411,6 +415,8 @@ TYPED_TEST(ZembdumpTest, VtkFileOpensInMeshioWithTheNaturalCellTypes) {
             "1 1 1 1 1 2 0 0\n"
             "4 5 6\n");
 }
+
+#endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
   const std::string& whole = this->sample.bytes;
@@ -554,6 +560,7 @@ TEST(Zembdump, CommandLine) {
   EXPECT_EQ(missing.err, "zembdump: /nonexistent/model.lst: cannot be read\n");
 }
 
+#ifndef _WIN32
 // The installed program itself: exit status and streams.
 TEST(Zembdump, ProgramExitStatus) {
   TempDir dir;
@@ -570,6 +577,8 @@ TEST(Zembdump, ProgramExitStatus) {
   EXPECT_EQ(status(cut), 1);
   EXPECT_EQ(status(""), 1);
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test
