@@ -4,9 +4,11 @@
 #include "zembdump.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -374,6 +376,8 @@ TYPED_TEST(ZembdumpTest, JsonHoldsTheCountsOfEverySection) {
   EXPECT_EQ(j["disagreements"], 0);
 }
 
+#ifndef _WIN32
+// Python and the shell are the build machine's, out of reach of a Windows test program.
 // Runs meshio (Debian's python3-meshio, hence the system interpreter) on the VTK file.
 std::string meshio_summary(const TempDir& dir, const std::string& vtu) {
   std::string script = dir.write("summary.py",
@@ -413,6 +417,8 @@ TYPED_TEST(ZembdumpTest, VtkFileOpensInMeshioWithTheNaturalCellTypes) {
             "1 1 1 1 1 2 0 0\n"
             "4 5 6\n");
 }
+
+#endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
   const std::string& whole = this->sample.bytes;
@@ -561,6 +567,7 @@ TEST(Zembdump, CommandLine) {
             "zembdump: /nonexistent/model.lst: cannot be read (No such file or directory)\n");
 }
 
+#ifndef _WIN32
 // Runs the installed program through the shell; returns the exit status.
 int shell_status(const std::string& command) {
   int rc = std::system(command.c_str());
@@ -677,6 +684,8 @@ TEST(Zembdump, OutputThatCannotBeWrittenFails) {
     EXPECT_EQ(read_file(err), "zembdump: " + c.message);
   }
 }
+#endif  // _WIN32
+
 }  // namespace
 }  // namespace zemb::test
 
