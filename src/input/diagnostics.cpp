@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -29,13 +30,12 @@ void write_diagnostic_text(Run& run, std::string_view text) {
     if (run.host.write_err) {
       run.host.write_err(text);
     } else {
-      std::fwrite(text.data(), 1, text.size(), stderr);
-      std::fflush(stderr);
+      platform::write_stderr(text);
     }
   } else if (run.host.write_out) {
     run.host.write_out(text);
   } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    platform::write_stdout(text);
   }
 }
 
