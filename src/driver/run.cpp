@@ -1,10 +1,9 @@
 // The program's entry: banner, pool, switches, the phases in their order, chaining.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -130,7 +129,7 @@ int run_program(Host& host) {
     if (host.write_out)
       host.write_out(text);
     else
-      std::fwrite(text.data(), 1, text.size(), stdout);
+      platform::write_stdout(text);
     return 0;
   }
   int status = 1;
@@ -156,22 +155,13 @@ Host process_host(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   };
-  host.out_is_tty = isatty(1) == 1;
-  host.use_color = host.out_is_tty && std::getenv("NO_COLOR") == nullptr;
-  host.getenv = [](const char* name) -> std::optional<std::string> {
-    const char* v = std::getenv(name);
-    if (!v) return std::nullopt;
-    return std::string(v);
-  };
+  host.out_is_tty = platform::stdout_is_terminal();
+  host.use_color = host.out_is_tty && !platform::getenv("NO_COLOR");
+  host.getenv = platform::getenv;
   host.now = [] { return static_cast<int64_t>(std::time(nullptr)); };
   host.alloc = [](size_t n) { return std::malloc(n); };
   host.release = [](void* p) { std::free(p); };
-  host.exec = [](const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> list;
-    for (const std::string& a : args) list.push_back(const_cast<char*>(a.c_str()));
-    list.push_back(nullptr);
-    execvp(program.c_str(), list.data());
-  };
+  host.exec = platform::start_next;
   return host;
 }
 
