@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "input/deck.h"
+#include "input/diagnostics.h"
 #include "model/modelfile.h"
 #include "model/records.h"
 
@@ -26,11 +27,11 @@ struct Host {
   std::vector<std::string> argv;
   // One console line without its line feed, or nothing at end of input.
   std::function<std::optional<std::string>()> read_line;
-  // Console output; fd 1 when not set.
+  // Console output; standard output when not set.
   std::function<void(std::string_view)> write_out;
   bool out_is_tty = false;
   bool use_color = false;
-  // Context lines for input messages; fd 2 when not set.
+  // Context lines for input messages; standard error when not set.
   std::function<void(std::string_view)> write_err;
   std::function<std::optional<std::string>(const char*)> getenv;
   std::function<int64_t()> now;  // calendar seconds
@@ -42,7 +43,8 @@ struct Host {
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };
 
-// Filled with the process's own streams, environment, clock and execvp.
+// Filled with the process's own streams, environment, clock and the platform's way of
+// starting the next program.
 Host process_host(int argc, char** argv);
 
 // Buffered console writer. Off a terminal it writes when its buffer is large or when flushed;
@@ -108,6 +110,8 @@ struct Run {
   int32_t card_len = 0;
   int32_t card_col = -1;        // column of the field being read, for context lines
   bool last_card_free = false;  // the last card came through for_newline, not for_fscanf
+
+  Diagnostics diag;
 };
 
 // ---- driver ---------------------------------------------------------------------------------
@@ -131,16 +135,18 @@ void redohdr(Run& run);
 // Appends bytes to the model file; a failed write ends the run.
 void wout(Run& run, const void* data, size_t size);
 
-// Writes one record: as it is in a long run, narrowed by conv in a short one.
+// Writes one record: as it is in a long run, narrowed by conv in a short one. Returns the bytes
+// written, for the offsets that count them.
 template <class L, class S>
-void write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
+int32_t write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
   if (run.out_long) {
     wout(run, &rec, sizeof(L));
-  } else {
-    S s;
-    conv(&rec, &s);
-    wout(run, &s, sizeof(S));
+    return sizeof(L);
   }
+  S s;
+  conv(&rec, &s);
+  wout(run, &s, sizeof(S));
+  return sizeof(S);
 }
 
 // Writes count long records that lie one after the other (in the pool): one write in a long

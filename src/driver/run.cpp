@@ -1,10 +1,10 @@
 // The program's entry: banner, pool, switches, the phases in their order, chaining.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <new>
 
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -123,16 +123,9 @@ Run::~Run() {
   if (membuf) host.release(membuf);
 }
 
-int run_program(Host& host) {
-  if (host.argv.size() == 2 && (host.argv[1] == "--help" || host.argv[1] == "--version")) {
-    std::string text =
-        host.argv[1] == "--help" ? std::string(kUsage) : std::string("zemb ") + ZEMB_VERSION + "\n";
-    if (host.write_out)
-      host.write_out(text);
-    else
-      std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
-  }
+namespace {
+
+int translate_and_clean_up(Host& host) {
   int status = 1;
   Run run(host);
   try {
@@ -143,6 +136,35 @@ int run_program(Host& host) {
   run.fpout.discard();
   run.con.flush();
   return status;
+}
+
+void write_error(Host& host, std::string_view text) {
+  if (host.write_err)
+    host.write_err(text);
+  else
+    platform::write_stderr(text);
+}
+
+}  // namespace
+
+int run_program(Host& host) {
+  try {
+    if (host.argv.size() == 2 && (host.argv[1] == "--help" || host.argv[1] == "--version")) {
+      std::string text = host.argv[1] == "--help" ? std::string(kUsage)
+                                                  : std::string("zemb ") + ZEMB_VERSION + "\n";
+      if (host.write_out)
+        host.write_out(text);
+      else
+        platform::write_stdout(text);
+      return 0;
+    }
+    return translate_and_clean_up(host);
+  } catch (const std::bad_alloc&) {
+    // Unwinding the run has removed the temporary model file and written out the console;
+    // what is left to do must not need memory.
+    write_error(host, "zemb: out of memory\n");
+    return 1;
+  }
 }
 
 Host process_host(int argc, char** argv) {
@@ -156,22 +178,13 @@ Host process_host(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   };
-  host.out_is_tty = isatty(1) == 1;
-  host.use_color = host.out_is_tty && std::getenv("NO_COLOR") == nullptr;
-  host.getenv = [](const char* name) -> std::optional<std::string> {
-    const char* v = std::getenv(name);
-    if (!v) return std::nullopt;
-    return std::string(v);
-  };
+  host.out_is_tty = platform::stdout_is_terminal();
+  host.use_color = host.out_is_tty && !platform::getenv("NO_COLOR");
+  host.getenv = platform::getenv;
   host.now = [] { return static_cast<int64_t>(std::time(nullptr)); };
   host.alloc = [](size_t n) { return std::malloc(n); };
   host.release = [](void* p) { std::free(p); };
-  host.exec = [](const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> list;
-    for (const std::string& a : args) list.push_back(const_cast<char*>(a.c_str()));
-    list.push_back(nullptr);
-    execvp(program.c_str(), list.data());
-  };
+  host.exec = platform::start_next;
   return host;
 }
 
