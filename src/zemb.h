@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "input/deck.h"
+#include "input/diagnostics.h"
 #include "model/modelfile.h"
 #include "model/records.h"
 
@@ -109,6 +110,8 @@ struct Run {
   int32_t card_len = 0;
   int32_t card_col = -1;        // column of the field being read, for context lines
   bool last_card_free = false;  // the last card came through for_newline, not for_fscanf
+
+  Diagnostics diag;
 };
 
 // ---- driver ---------------------------------------------------------------------------------

@@ -127,7 +127,12 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
     ++error;
   }
   if (error) {
-    card_context(run);
+    if (h.nele > 65535 && !out_long)
+      diagnose(run, Severity::kError, -1,
+               "Number of elements " + std::to_string(h.nele) +
+                   " inconsistent with short file format; use /l for long records");
+    else
+      diagnose(run, Severity::kError, -1, "Unknown element type " + std::to_string(h.type));
     fail(run);
   }
 

@@ -248,7 +248,7 @@ void rigid_materials(MatCards& m) {
     if (int64_t{im2} + nd > imax) {
       run.con.printf(" ### Dimension exceeded for RIGID elements at line # %ld\n",
                      static_cast<long>(run.inpln));
-      card_context(run);
+      diagnose(run, Severity::kError, -1, "Dimension exceeded for RIGID elements");
       fail(run);
     }
     for (int left = nd; left > 0;) {
@@ -535,7 +535,8 @@ float wtms(Run& run, float wt, float ro, float grav) {
   const float mass = wt / grav;
   if (ro > 1.1e-25 && std::fabs(ro - mass) > 0.01 * mass) {
     run.con.put("   WT density not consistent with mass density, using WTDEN.\n");
-    card_context(run);
+    diagnose(run, Severity::kWarning, -1,
+             "WT density not consistent with mass density, using WTDEN");
   }
   return wt;
 }
