@@ -87,7 +87,7 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
         for_newline(run);
         fill(rec);
       }
-      if constexpr (kCheckedNodes<L> > 0) check_node_numbers(run, rec, nele - left + i + 1);
+      if constexpr (kCheckedNodes < L >> 0) check_node_numbers(run, rec, nele - left + i + 1);
       prop.set(static_cast<size_t>(i), rec);
     }
     write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count), conv);

@@ -101,9 +101,9 @@ size_t Deck::read_line(char* out, bool* hit_eof) {
 
 const char* Deck::peek(size_t* avail, size_t* nul) {
   while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
-  find_next_nul();
+  find_next_control();
   *avail = end_ - next_;
-  *nul = next_nul_ == kNoNul ? SIZE_MAX : static_cast<size_t>(next_nul_ - tell());
+  *nul = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - tell());
   return buf_.data() + next_;
 }
 

@@ -39,7 +39,8 @@ class Deck {
 
   // For readers that parse a line in place: the unread bytes in view, at least a whole line
   // piece and the CR-LF behind it unless the file ends first. *avail is their number, *nul the
-  // offset among them of the first NUL byte (SIZE_MAX when there is none in view).
+  // offset among them of the first NUL or other control byte that text does not hold (SIZE_MAX
+  // when there is none in view): a line holding one is left to the readers, which report it.
   const char* peek(size_t* avail, size_t* nul);
   // Steps past n bytes of what peek() showed (a line that was taken in place).
   void skip(size_t n) { next_ += n; }

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "2.5\x1F"
                 "3\x0B"
                 "4.5 5 6.5\n",
-                true},
+                false},
         OddCard{"more_fields_than_read", kMixedShape, "1 2.5 3 4.5 5 6.5 7 8 x y 1.5-3\n", true},
         OddCard{"line_of_253", kMixedShape, padded("1 2.5 3 4.5 5 6.5", 253) + "\n", true},
         OddCard{"line_of_253_cr_lf", kMixedShape, padded("1 2.5 3 4.5 5 6.5", 253) + "\r\n", true},
