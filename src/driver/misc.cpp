@@ -1,4 +1,5 @@
 // Run services: the common end of a run, the start-time stamp, the countdown, the banner.
+#include <cstdio>
 #include <cstring>
 
 #include "input/forstuff.h"
@@ -36,6 +37,17 @@ void too_big(Run& run) {
   run.con.put("** Problem size is too big to fit in memory\n");
   card_context(run);
   fail(run);
+}
+
+void note_err(Run& run, const std::string& text) {
+  std::string line = "zemb: " + text + "\n";
+  run.con.flush();
+  if (run.host.write_err) {
+    run.host.write_err(line);
+  } else {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
 }
 
 void savetime(Run& run) {

@@ -23,8 +23,10 @@ bool Deck::open(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  int reason = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (reason != 0) {
     ::close(fd);
+    errno = reason;  // the caller's message tells why
     return false;
   }
   fd_ = fd;

@@ -1,4 +1,5 @@
 // Opening both files, the title and master control card, the main header and its rewrite.
+#include <cerrno>
 #include <cstring>
 
 #include "input/forstuff.h"
@@ -30,7 +31,9 @@ void open_deck(Run& run, const char* parm) {
     }
     if (run.fname.empty()) quit(run, 1);
     if (run.fpin.open(run.fname)) break;
+    int reason = errno;
     run.con.printf("\a\a   Input file [%s] does not exist\n", run.fname.c_str());
+    note_err(run, "cannot open deck '" + run.fname + "': " + std::strerror(reason));
   }
   run.deckname = run.fname;
 }
@@ -155,7 +158,9 @@ void doluhdr(Run& run, const char* parm) {
     fail(run);
   }
   if (!run.fpout.open(run.fname)) {
+    int reason = errno;
     run.con.put("\a\a   Cannot open output file\n");
+    note_err(run, "cannot open model file '" + run.fname + "': " + std::strerror(reason));
     fail(run);
   }
   if (run.host.model_write_limit >= 0) run.fpout.fail_after(run.host.model_write_limit);

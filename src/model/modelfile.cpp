@@ -48,7 +48,13 @@ bool ModelFile::open(const std::string& path) {
   mode_t mode;
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0) return false;
+    // errno tells the caller why: a directory, another kind of file that is not written over,
+    // or what access() found.
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+      return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) return false;
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) return false;
     target = real;
