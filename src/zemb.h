@@ -26,11 +26,11 @@ struct Host {
   std::vector<std::string> argv;
   // One console line without its line feed, or nothing at end of input.
   std::function<std::optional<std::string>()> read_line;
-  // Console output; fd 1 when not set.
+  // Console output; standard output when not set.
   std::function<void(std::string_view)> write_out;
   bool out_is_tty = false;
   bool use_color = false;
-  // Context lines for input messages; fd 2 when not set.
+  // Context lines for input messages; standard error when not set.
   std::function<void(std::string_view)> write_err;
   std::function<std::optional<std::string>(const char*)> getenv;
   std::function<int64_t()> now;  // calendar seconds
@@ -42,12 +42,13 @@ struct Host {
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };
 
-// Filled with the process's own streams, environment, clock and execvp.
+// Filled with the process's own streams, environment, clock and the platform's way of
+// starting the next program.
 Host process_host(int argc, char** argv);
 
-// Whether the console gets colour sequences, from the values of NO_COLOR and TERM (null when
+// Whether the console gets colour sequences, from the values of NO_COLOR and TERM (empty when
 // not set): only on a terminal, and not when NO_COLOR is set and not empty or TERM is "dumb".
-bool wants_color(bool out_is_tty, const char* no_color, const char* term);
+bool wants_color(bool out_is_tty, std::string_view no_color, std::string_view term);
 
 // Buffered console writer. Off a terminal it writes when its buffer is large or when flushed;
 // on a terminal also when a tenth of a second has passed since the last write.

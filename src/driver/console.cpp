@@ -1,9 +1,8 @@
-#include <time.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -13,17 +12,9 @@ constexpr size_t kFlushSize = 1 << 16;
 constexpr int64_t kTerminalInterval = 100'000'000;  // ns
 
 int64_t monotonic_ns() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
-}
-
-void write_fd(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t got = ::write(fd, text.data(), text.size());
-    if (got <= 0) return;  // a console that cannot be written to has nobody to tell
-    text.remove_prefix(static_cast<size_t>(got));
-  }
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 }  // namespace
 
@@ -74,7 +65,7 @@ void Console::flush() {
     if (host_.write_out)
       host_.write_out(buf_);
     else
-      write_fd(1, buf_);
+      platform::write_stdout(buf_);
     buf_.clear();
   }
   if (host_.out_is_tty) last_flush_ns_ = monotonic_ns();

@@ -1,8 +1,8 @@
 // Run services: the common end of a run, the start-time stamp, the countdown, the banner.
-#include <cstdio>
 #include <cstring>
 
 #include "input/forstuff.h"
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -45,8 +45,7 @@ void note_err(Run& run, const std::string& text) {
   if (run.host.write_err) {
     run.host.write_err(line);
   } else {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    platform::write_stderr(line);
   }
 }
 

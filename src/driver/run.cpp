@@ -1,11 +1,9 @@
 // The program's entry: banner, pool, switches, the phases in their order, chaining.
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -140,10 +138,8 @@ Run::~Run() {
   if (membuf) host.release(membuf);
 }
 
-bool wants_color(bool out_is_tty, const char* no_color, const char* term) {
-  bool no_color_asked = no_color != nullptr && no_color[0] != '\0';
-  bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
-  return out_is_tty && !no_color_asked && !dumb;
+bool wants_color(bool out_is_tty, std::string_view no_color, std::string_view term) {
+  return out_is_tty && no_color.empty() && term != "dumb";
 }
 
 int run_program(Host& host) {
@@ -153,7 +149,7 @@ int run_program(Host& host) {
     if (host.write_out)
       host.write_out(text);
     else
-      std::fwrite(text.data(), 1, text.size(), stdout);
+      platform::write_stdout(text);
     return 0;
   }
   int status = 1;
@@ -179,22 +175,14 @@ Host process_host(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   };
-  host.out_is_tty = isatty(1) == 1;
-  host.use_color = wants_color(host.out_is_tty, std::getenv("NO_COLOR"), std::getenv("TERM"));
-  host.getenv = [](const char* name) -> std::optional<std::string> {
-    const char* v = std::getenv(name);
-    if (!v) return std::nullopt;
-    return std::string(v);
-  };
+  host.out_is_tty = platform::stdout_is_terminal();
+  host.use_color = wants_color(host.out_is_tty, platform::getenv("NO_COLOR").value_or(""),
+                               platform::getenv("TERM").value_or(""));
+  host.getenv = platform::getenv;
   host.now = [] { return static_cast<int64_t>(std::time(nullptr)); };
   host.alloc = [](size_t n) { return std::malloc(n); };
   host.release = [](void* p) { std::free(p); };
-  host.exec = [](const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> list;
-    for (const std::string& a : args) list.push_back(const_cast<char*>(a.c_str()));
-    list.push_back(nullptr);
-    execvp(program.c_str(), list.data());
-  };
+  host.exec = platform::start_next;
   return host;
 }
 

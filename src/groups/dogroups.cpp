@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "groups/doprop.h"
+#include "groups/element_types.h"
 #include "input/forstuff.h"
 #include "materials/domaters.h"
 #include "zemb.h"
@@ -15,151 +16,61 @@ namespace {
 
 constexpr int kTypeCodes = 51;  // type codes 0 to 50 are counted
 
-// What a group control card asks for, worked out from its type code and entries.
-struct GroupLayout {
-  const char* name = nullptr;  // display name; nullptr when the type or variant is unknown
-  bool thermal = false;        // carries the thermal factor record
-  int32_t narray = 0;
-  int32_t proplen_long = 0, proplen_short = 0;
-  int32_t numnode = 0;
-  int64_t array_bytes = 0;  // array contents known before the material cards are read
-  int16_t nmat = 0;
-  uint16_t n1 = 0, n2 = 0;  // in 4-byte units, before the scaling to pool byte offsets
-};
-
 uint16_t low16(int32_t v) {
   return static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu);
 }
 
-// Offsets of the per-material count area and the value area of types whose materials keep
-// k floats each at the pool start: k words per material for the floats, then half a word per
-// material for its 16-bit row count and one word to spare for an odd count.
-void per_material_areas(GroupLayout& g, const int32_t* npar, int k) {
-  uint16_t p = low16(npar[2]);
-  g.n1 = static_cast<uint16_t>(k * p);
-  g.n2 = static_cast<uint16_t>(low16(npar[2] >> 1) + k * p + 1);
+// What a group control card asks for, worked out from its type's row and the card's entries.
+struct GroupLayout {
+  const ElementType* type = nullptr;
+  const char* name = nullptr;  // display name; nullptr when the type or variant is unknown
+  int64_t array_bytes = 0;     // array contents known before the material cards are read
+  int16_t nmat = 0;
+  uint16_t n1 = 0, n2 = 0;  // in 4-byte units, before the scaling to pool byte offsets
+};
+
+// The array contents that the control card and the material sets already tell; the control
+// card's counts are taken whole here.
+int64_t known_array_bytes(const ElementType& t, const int32_t* npar, int16_t nmat, bool out_long) {
+  int64_t bytes = 0;
+  for (const ArrayHeader& a : t.arrays) {
+    const int64_t items = a.count == Count::kMaterials ? nmat
+                          : a.npar_entry() >= 0        ? npar[a.npar_entry()]
+                                                       : 0;
+    bytes += items * a.bytes(out_long);
+  }
+  return bytes;
 }
 
-const char* variant_name(int32_t variant, std::initializer_list<const char*> names) {
-  if (variant < 0 || variant >= static_cast<int32_t>(names.size())) return nullptr;
-  return names.begin()[variant];
+// Offsets of the pool areas that follow the values kept per material at the pool start: k
+// words per material for the kept floats, then half a word per material for its 16-bit row
+// count and one word to spare for an odd count.
+void pool_offsets(GroupLayout& g, const ElementType& t, const int32_t* npar) {
+  const uint16_t p = low16(npar[2]);
+  switch (t.pool) {
+    case PoolUse::kValues:
+      break;
+    case PoolUse::kRigid:
+      g.n1 = low16(npar[1]);  // past the link table, a word per element
+      break;
+    case PoolUse::kRowCounts:
+      g.n2 = static_cast<uint16_t>(low16(npar[2] >> 1) + t.kept * p + 1);
+      [[fallthrough]];
+    case PoolUse::kKept:
+      g.n1 = static_cast<uint16_t>(t.kept * p);
+      break;
+  }
 }
 
 GroupLayout layout_of(const int32_t* npar, bool out_long) {
   GroupLayout g;
-  g.nmat = static_cast<int16_t>(low16(npar[2]));
-  const int64_t nmat = g.nmat;
-  const int64_t axis_bytes = out_long ? 12 : 6;
-  auto set = [&](const char* name, int32_t narray, int32_t pl, int32_t ps, int32_t numnode,
-                 int64_t array_bytes) {
-    g.name = name;
-    g.narray = narray;
-    g.proplen_long = pl;
-    g.proplen_short = ps;
-    g.numnode = numnode;
-    g.array_bytes = array_bytes;
-  };
-  switch (npar[0]) {
-    case 1:
-      set("3-D Truss", 1, 14, 10, 2, 16 * nmat);
-      break;
-    case 2:
-      g.nmat = static_cast<int16_t>(low16(npar[4]));
-      set("3-D Beam", 4, 50, 44, 2,
-          28 * int64_t{g.nmat} + 32 * int64_t{npar[2]} + 48 * int64_t{npar[3]} +
-              34 * int64_t{npar[5]});
-      break;
-    case 3:
-      set("3-D Membrane", 2, 34, 26, 4, 12 * nmat);
-      per_material_areas(g, npar, 2);
-      break;
-    case 4:
-      set(variant_name(npar[4], {"2-D axisymmetric - elasticity", "2-D plane-strain - elasticity",
-                                 "2-D plane-stress - elasticity"}),
-          2, 34, 26, 4, 12 * nmat);
-      per_material_areas(g, npar, 2);
-      break;
-    case 5:
-      set("3-D Brick", 2, 48, 32, 8, 20 * nmat);
-      break;
-    case 6:
-      set("3-D Plate/Shell", 1, 38, 28, 5, 40 * nmat);
-      break;
-    case 7:
-      set("3-D boundary", 0, 34, 24, 5, 0);
-      break;
-    case 8:
-      set("3-D 21-node brick", 1, 0, 0, 8, 0);
-      break;
-    case 9:
-      set("3-D Tetra", 2, 56, 36, 10, 20 * nmat);
-      break;
-    case 10:
-      set("3-D Stiffness matrix", 0, 0, 0, 0, 0);
-      break;
-    case 12:
-      g.nmat = static_cast<int16_t>(low16(npar[4]));
-      set("3-D Pipe", 0, 0, 0, 0, 0);
-      break;
-    case 13:
-      set("3-D Rigid element", 0, 14, 8, 2, 0);
-      g.n1 = low16(npar[1]);
-      break;
-    case 14:
-      set("3-D Gap element", 1, 16, 12, 2, 4 * nmat);
-      g.n1 = low16(npar[2]);
-      break;
-    case 15:
-      set("Type 15 thin composite element", 2, 40, 28, 4, 60 * nmat);
-      break;
-    case 16:
-      set("Type 16 Thick sandwich composite element", 2, 40, 28, 4, 76 * nmat);
-      break;
-    case 35:
-      set("Thermal boundary", 0, 12, 10, 1, 0);
-      break;
-    case 45:
-      set("Voltage boundary", 0, 12, 10, 1, 0);
-      break;
-    case 38:
-    case 48:
-      set(npar[0] == 38 ? "3-D Thermal tetrahedron" : "3-D Electrostat tetrahedron", 4, 58, 38, 10,
-          16 * nmat + axis_bytes * npar[4] + 24 * int64_t{npar[9]});
-      per_material_areas(g, npar, 3);
-      break;
-    case 39:
-    case 49:
-      set(npar[0] == 39 ? "3-D Thermal brick" : "3-D Electrostat brick", 3, 62, 46, 8,
-          16 * nmat + axis_bytes * npar[4]);
-      per_material_areas(g, npar, 3);
-      break;
-    case 40:
-      set(variant_name(npar[4], {"2-D axisymmetric - thermal", "2-D planar - thermal"}), 2, 44, 36,
-          4, 16 * nmat);
-      per_material_areas(g, npar, 3);
-      break;
-    case 50:
-      set(variant_name(npar[4], {"2-D axisymmetric - electrostat", "2-D planar - electrostat"}), 2,
-          44, 36, 4, 16 * nmat);
-      per_material_areas(g, npar, 3);
-      break;
-    default:
-      break;
-  }
-  switch (npar[0]) {
-    case 35:
-    case 38:
-    case 39:
-    case 40:
-    case 45:
-    case 48:
-    case 49:
-    case 50:
-      g.thermal = true;
-      break;
-    default:
-      break;
-  }
+  g.type = element_type(npar[0]);
+  if (!g.type) return g;
+  const ElementType& t = *g.type;
+  g.name = t.name(npar[4]);
+  g.nmat = static_cast<int16_t>(low16(npar[t.nmat_entry]));
+  g.array_bytes = known_array_bytes(t, npar, g.nmat, out_long);
+  pool_offsets(g, t, npar);
   return g;
 }
 
@@ -196,10 +107,12 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
 
   const GroupLayout g = layout_of(npar, out_long);
   int error = g.name ? 0 : 1;
-  h.fixlen = g.thermal ? (out_long ? 122 : 86) : (out_long ? 154 : 118);
-  h.narray = g.narray;
-  h.proplen = out_long ? g.proplen_long : g.proplen_short;
-  h.numnode = g.numnode;
+  const ElementType none;  // an unknown code: nothing but the structural factor record
+  const ElementType& t = g.type ? *g.type : none;
+  h.fixlen = t.thermal() ? (out_long ? 122 : 86) : (out_long ? 154 : 118);
+  h.narray = t.narray;
+  h.proplen = out_long ? t.proplen_long : t.proplen_short;
+  h.numnode = t.numnode;
   // Byte offsets into the pool; the tables there are 16-bit addressed.
   const auto n1 = static_cast<int16_t>(static_cast<uint16_t>(g.n1 * 4u));
   const auto n2 = static_cast<int16_t>(static_cast<uint16_t>(g.n2 * 4u));
@@ -219,7 +132,7 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
 
   h.arrayoff = (out_long ? 32 : 16) + h.fixlen;
   h.propoff =
-      static_cast<int32_t>(g.array_bytes + int64_t{g.narray} * (out_long ? 8 : 4) + h.arrayoff);
+      static_cast<int32_t>(g.array_bytes + int64_t{t.narray} * (out_long ? 8 : 4) + h.arrayoff);
   domat(run, g.nmat, n1, n2);
   doprop(run, h.nele, n1);
   run.con.put("\n");

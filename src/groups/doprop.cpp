@@ -1,7 +1,8 @@
-// The element card reader: dispatches a group's element cards by type and shows the progress.
+// The element card reader: hands a group's element cards to its type's reader and shows the
+// progress.
 #include "groups/doprop.h"
 
-#include "groups/element_cards.h"
+#include "groups/element_types.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -10,61 +11,9 @@ void doprop(Run& run, int32_t nele, int16_t n1_arg) {
   // Pool offsets are 16-bit unsigned: a large rigid group's node table starts above 32767.
   const auto n1 = static_cast<uint16_t>(n1_arg);
   if (nele > 10) run.con.printf("   %ld elements remaining\r", static_cast<long>(nele));
-  switch (run.ghdr.type) {
-    case 1:
-      truss_cards(run, nele);
-      break;
-    case 2:
-      beam_cards(run, nele);
-      break;
-    case 3:
-    case 4:
-      membrane_cards(run, nele, n1);
-      break;
-    case 5:
-      brick_cards(run, nele);
-      break;
-    case 6:
-      plate_cards(run, nele);
-      break;
-    case 7:
-      boundary_cards(run, nele);
-      break;
-    case 9:
-      tetra_cards(run, nele);
-      break;
-    case 12:
-      pipe_cards(run, nele);
-      break;
-    case 13:
-      rigid_records(run, nele, n1);
-      break;
-    case 14:
-      gap_cards(run, nele, n1);
-      break;
-    case 15:
-    case 16:
-      composite_cards(run, nele);
-      break;
-    case 35:
-    case 45:
-      thermal_boundary_cards(run, nele);
-      break;
-    case 38:
-    case 48:
-      thermal_tetra_cards(run, nele);
-      break;
-    case 39:
-    case 49:
-      thermal_brick_cards(run, nele);
-      break;
-    case 40:
-    case 50:
-      thermal_planar_cards(run, nele);
-      break;
-    default:
-      break;  // 21-node bricks and stiffness matrices have no element cards here
-  }
+  // 21-node bricks and stiffness matrices have no element cards here.
+  const ElementType* type = element_type(run.ghdr.type);
+  if (type && type->read_elements) type->read_elements(run, nele, n1);
   // Blanks over the countdown, so the next line starts on a clean console line.
   run.con.put("                                       \r");
 }

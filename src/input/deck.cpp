@@ -1,11 +1,8 @@
 #include "input/deck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace zemb {
 
@@ -20,16 +17,8 @@ Deck::~Deck() {
 
 bool Deck::open(const std::string& path) {
   close();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  int reason = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-  if (reason != 0) {
-    ::close(fd);
-    errno = reason;  // the caller's message tells why
-    return false;
-  }
-  fd_ = fd;
+  file_ = platform::open_read(path);
+  if (!file_.valid()) return false;
   buf_.resize(2 * kBlock);
   next_ = end_ = 0;
   buf_pos_ = 0;
@@ -40,15 +29,14 @@ bool Deck::open(const std::string& path) {
 }
 
 void Deck::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  platform::close(file_);
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = true;
 }
 
 bool Deck::fill() {
-  if (at_end_ || fd_ < 0) return false;
+  if (at_end_ || !file_.valid()) return false;
   if (next_ > 0) {
     std::memmove(buf_.data(), buf_.data() + next_, end_ - next_);
     buf_pos_ += static_cast<int64_t>(next_);
@@ -56,10 +44,7 @@ bool Deck::fill() {
     next_ = 0;
   }
   if (buf_.size() - end_ < kBlock) buf_.resize(end_ + kBlock);
-  ssize_t got;
-  do {
-    got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
-  } while (got < 0 && errno == EINTR);
+  int64_t got = platform::read(file_, buf_.data() + end_, buf_.size() - end_);
   if (got <= 0) {
     at_end_ = true;
     return false;
@@ -126,12 +111,12 @@ size_t Deck::read_piece(char* out, bool* hit_eof) {
 }
 
 void Deck::seek(int64_t offset) {
-  if (fd_ < 0) return;
+  if (!file_.valid()) return;
   if (offset >= buf_pos_ && offset <= buf_pos_ + static_cast<int64_t>(end_)) {
     next_ = static_cast<size_t>(offset - buf_pos_);
     return;
   }
-  off_t at = lseek(fd_, offset, SEEK_SET);
+  int64_t at = platform::seek(file_, offset);
   buf_pos_ = at < 0 ? 0 : at;
   next_ = end_ = 0;
   at_end_ = false;
@@ -140,10 +125,9 @@ void Deck::seek(int64_t offset) {
 }
 
 bool Deck::same_file(const std::string& path) const {
-  if (fd_ < 0) return false;
-  struct stat a, b;
-  if (fstat(fd_, &a) != 0 || stat(path.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  if (!file_.valid()) return false;
+  std::optional<platform::FileId> a = platform::file_id(file_), b = platform::file_id(path);
+  return a && b && *a == *b;
 }
 
 }  // namespace zemb

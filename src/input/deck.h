@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace zemb {
 
 // Hands out the deck's lines as the DOS C library's line reader did in text mode: a CR
@@ -22,7 +24,7 @@ class Deck {
 
   bool open(const std::string& path);
   void close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.valid(); }
 
   // Reads one line piece into out (at most kMaxRead characters, a line feed included when the
   // piece ends the line; no terminator is added). Returns the number of characters stored.
@@ -45,7 +47,7 @@ class Deck {
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
   void find_next_nul();
   size_t read_piece(char* out, bool* hit_eof);
-  int fd_ = -1;
+  platform::File file_;
   std::vector<char> buf_;
   size_t next_ = 0;      // first unread byte in buf_
   size_t end_ = 0;       // bytes valid in buf_

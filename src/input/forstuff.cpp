@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/realscan.h"
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -214,8 +215,7 @@ void card_context(Run& run) {
   if (run.host.write_err) {
     run.host.write_err(block);
   } else {
-    std::fwrite(block.data(), 1, block.size(), stderr);
-    std::fflush(stderr);
+    platform::write_stderr(block);
   }
 }
 

@@ -9,31 +9,14 @@
 #include <cstring>
 #include <type_traits>
 
+#include "groups/element_types.h"
 #include "input/forstuff.h"
+#include "materials/group_materials.h"
 #include "zemb.h"
 
 namespace zemb {
 
 namespace {
-
-// What one group's cards leave behind while they are read.
-struct MatCards {
-  Run& run;
-  uint16_t nmat;
-  PoolTable<float> awt;     // per-material weights, angles, stiffnesses (pool start)
-  PoolTable<int16_t> intc;  // per-material temperature row counts (byte n1)
-  PoolTable<float> amat;    // every other value, in card order (byte n2)
-  uint32_t jm = 0;          // next free index in amat
-  uint32_t jwt = 0;         // next free index in awt
-  uint16_t ntemp = 0;       // item count of the variable-length table
-  uint16_t maxlam = 0;      // largest ply count of a laminate
-  uint32_t nrgel = 0;       // rigid links of the group
-  float elfac[5][4] = {};
-};
-
-bool thermal_type(int32_t type) {
-  return type >= 35;
-}
 
 // A count given by a card through its low 16 bits: counts are never negative.
 uint16_t card_count(int32_t v) {
@@ -92,10 +75,11 @@ float grav(const MatCards& m) {
   return m.run.mhdr.grav;
 }
 
-// ---- per element type (material numbers on the cards are not kept: materials go by their
-// position in the group) ----
+}  // namespace
 
-void truss_cards(MatCards& m) {
+// ---- the cards of each family ----
+
+void truss_materials(MatCards& m) {
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float E, Alpha, ro, Area, wt;
     for_fscanf(m.run, "I5 5f10", nullptr, &E, &Alpha, &ro, &Area, &wt);
@@ -103,6 +87,8 @@ void truss_cards(MatCards& m) {
   }
   read_factor_rows(m, 4);
 }
+
+namespace {
 
 // "A" in one of the two flag columns and a blank in the other (a card ending there reads as
 // blank) selects the wide section moduli.
@@ -123,7 +109,9 @@ float beam_code(const char* code) {
   return 0.0f;
 }
 
-void beam_cards(MatCards& m) {
+}  // namespace
+
+void beam_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float EG[2], ro, wt, alpha[4];
@@ -155,7 +143,7 @@ void beam_cards(MatCards& m) {
 }
 
 // Membranes and 2-D solids: materials with temperature tables, then the load-case cards.
-void planar_cards(MatCards& m) {
+void planar_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     int32_t ntc;
@@ -177,7 +165,7 @@ void planar_cards(MatCards& m) {
   read_load_case_cards(m);
 }
 
-void solid_cards(MatCards& m) {
+void solid_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float v[5];
@@ -196,7 +184,7 @@ void solid_cards(MatCards& m) {
   run.ghdr.propoff += 12 * int32_t{m.ntemp};
 }
 
-void plate_cards(MatCards& m) {
+void plate_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float Ctwm, wt, ro, Alpha1, Alpha2, unused, c[6];
@@ -208,7 +196,7 @@ void plate_cards(MatCards& m) {
 }
 
 // Stiffness-matrix elements are read past: node list and lower triangle, six numbers a line.
-void stiffness_cards(MatCards& m) {
+void stiffness_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t e = 0; e < static_cast<uint32_t>(run.ghdr.nele); ++e) {
     int32_t nnode, nd;
@@ -218,7 +206,7 @@ void stiffness_cards(MatCards& m) {
   }
 }
 
-void pipe_cards(MatCards& m) {
+void pipe_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < npar_count(run, 2); ++i) {
     int32_t ntc;
@@ -234,8 +222,9 @@ void pipe_cards(MatCards& m) {
 
 // Rigid elements: the element cards themselves, into the link table (irig: links and nodes
 // per element) and the node list (ia2) that the element card reader takes them from.
-void rigid_cards(MatCards& m, uint32_t n1) {
+void rigid_materials(MatCards& m) {
   Run& run = m.run;
+  const uint32_t n1 = m.n1;
   const auto nele = static_cast<uint32_t>(run.ghdr.nele);
   PoolTable<int16_t> irig = pool_table<int16_t>(run, 0, uint64_t{nele} * 2);
   const int64_t imax = (int64_t{run.memsize} - n1) / 2 - 1;
@@ -272,7 +261,7 @@ void rigid_cards(MatCards& m, uint32_t n1) {
   }
 }
 
-void gap_cards(MatCards& m) {
+void gap_materials(MatCards& m) {
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float stiff;
     for_fscanf(m.run, "I5 f10", nullptr, &stiff);
@@ -281,7 +270,9 @@ void gap_cards(MatCards& m) {
   read_factor_rows(m, 4);
 }
 
-void composite_cards(MatCards& m, bool sandwich) {
+namespace {
+
+void laminate_materials(MatCards& m, bool sandwich) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float v[19];
@@ -316,11 +307,25 @@ void composite_cards(MatCards& m, bool sandwich) {
   read_factor_rows(m, 5);
 }
 
-// Thermal and electrostatic groups: materials with temperature rows, material axes,
-// convection and radiation columns (tetrahedra), then the factor cards.
-void thermal_cards(MatCards& m) {
+}  // namespace
+
+void composite_materials(MatCards& m) {
+  laminate_materials(m, false);
+}
+
+void sandwich_materials(MatCards& m) {
+  laminate_materials(m, true);
+}
+
+void boundary_materials(MatCards& m) {
+  read_factor_rows(m, 1);
+}
+
+namespace {
+
+// Thermal and electrostatic materials with their temperature rows.
+void thermal_rows(MatCards& m) {
   Run& run = m.run;
-  const int32_t type = run.ghdr.type;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     int32_t ntc;
     float wt, ro, sa[2];
@@ -339,109 +344,42 @@ void thermal_cards(MatCards& m) {
       put(m, row, 5);
     }
   }
-  const bool planar = type == 40 || type == 50;
-  if (!planar) {
-    for (uint32_t a = 0; a < npar_count(run, 4); ++a) {
-      float axes[3];
-      for_fscanf(run, "*3f5", axes);
-      put(m, axes, 3);
-    }
-  }
-  if (type == 38 || type == 48) {
-    for (uint32_t c = 0; c < npar_count(run, 9); ++c) {
-      float col[5];
-      for_fscanf(run, "x5 *5f11", col);
-      put(m, col, 5);
-    }
-  }
-  if (planar)
-    read_load_case_cards(m);
-  else
-    read_factor_rows(m, 3);
 }
 
-// Reads the group's cards by its type. Returns false for a type whose group has no block.
-bool read_cards(MatCards& m, uint32_t n1) {
-  switch (m.run.ghdr.type) {
-    case 1:
-      truss_cards(m);
-      break;
-    case 2:
-      beam_cards(m);
-      break;
-    case 3:
-    case 4:
-      planar_cards(m);
-      break;
-    case 5:
-    case 9:
-      solid_cards(m);
-      break;
-    case 6:
-      plate_cards(m);
-      break;
-    case 7:
-    case 35:
-    case 45:
-      read_factor_rows(m, 1);
-      break;
-    case 8:
-      return false;
-    case 10:
-      stiffness_cards(m);
-      break;
-    case 12:
-      pipe_cards(m);
-      break;
-    case 13:
-      rigid_cards(m, n1);
-      break;
-    case 14:
-      gap_cards(m);
-      break;
-    case 15:
-      composite_cards(m, false);
-      break;
-    case 16:
-      composite_cards(m, true);
-      break;
-    case 38:
-    case 39:
-    case 40:
-    case 48:
-    case 49:
-    case 50:
-      thermal_cards(m);
-      break;
-    default:
-      break;
-  }
-  return true;
-}
-
-// Floats kept per material at the pool start.
-int awt_per_material(int32_t type) {
-  switch (type) {
-    case 3:
-    case 4:
-      return 2;
-    case 14:
-      return 1;
-    case 38:
-    case 39:
-    case 40:
-    case 48:
-    case 49:
-    case 50:
-      return 3;
-    default:
-      return 0;
+void material_axes(MatCards& m) {
+  for (uint32_t a = 0; a < npar_count(m.run, 4); ++a) {
+    float axes[3];
+    for_fscanf(m.run, "*3f5", axes);
+    put(m, axes, 3);
   }
 }
 
-bool has_row_counts(int32_t type) {
-  return awt_per_material(type) > 1;
+}  // namespace
+
+// Tetrahedra also have convection and radiation columns.
+void thermal_tetra_materials(MatCards& m) {
+  thermal_rows(m);
+  material_axes(m);
+  for (uint32_t c = 0; c < npar_count(m.run, 9); ++c) {
+    float col[5];
+    for_fscanf(m.run, "x5 *5f11", col);
+    put(m, col, 5);
+  }
+  read_factor_rows(m, 3);
 }
+
+void thermal_brick_materials(MatCards& m) {
+  thermal_rows(m);
+  material_axes(m);
+  read_factor_rows(m, 3);
+}
+
+void thermal_planar_materials(MatCards& m) {
+  thermal_rows(m);
+  read_load_case_cards(m);
+}
+
+namespace {
 
 // The model file counts one record per rigid link, not per rigid element.
 void write_group_header(Run& run, uint32_t nrgel) {
@@ -601,91 +539,134 @@ float wtms(Run& run, float wt, float ro, float grav) {
   return wt;
 }
 
+// ---- the arrays of each family ----
+
+void truss_arrays(const MatCards& m) {
+  Values v{m.amat};
+  emit_floats<TY1_MAT>(m.run, v, m.nmat);
+}
+
+void beam_arrays(const MatCards& m) {
+  Run& run = m.run;
+  Values v{m.amat};
+  emit_floats<TY2_MAT>(run, v, m.nmat);
+  emit_floats<TY2_SECT>(run, v, npar_count(run, 2));
+  emit_floats<TY2_ENDFM>(run, v, npar_count(run, 3));
+  emit_coded_entries(run, v, npar_count(run, 5));
+}
+
+namespace {
+
+// Materials with temperature rows, then the rows; the values after the rows are left.
+template <class MAT, class TEMP>
+Values row_arrays(const MatCards& m) {
+  Values v{m.amat};
+  emit_row_materials<MAT>(m.run, m.nmat, m.intc, m.awt);
+  emit_floats<TEMP>(m.run, v, total_rows(m.nmat, m.intc));
+  return v;
+}
+
+template <class MAT>
+void laminate_arrays(const MatCards& m) {
+  Values v{m.amat};
+  emit_floats<MAT>(m.run, v, m.nmat);
+  emit_laminates(m.run, v, npar_count(m.run, 3), m.maxlam);
+}
+
+}  // namespace
+
+void planar_arrays(const MatCards& m) {
+  row_arrays<TY3_MAT, TY3_TEMP>(m);
+}
+
+void solid_arrays(const MatCards& m) {
+  Values v{m.amat};
+  emit_floats<TY5_MAT>(m.run, v, m.nmat);
+  emit_face_loads(m.run, v, npar_count(m.run, 3));
+}
+
+void plate_arrays(const MatCards& m) {
+  Values v{m.amat};
+  emit_floats<TY6_MAT>(m.run, v, m.nmat);
+}
+
+void gap_arrays(const MatCards& m) {
+  for (uint32_t i = 0; i < m.nmat; ++i) {
+    const TY14_MAT rec{m.awt.get(i)};
+    emit(m.run, &rec, sizeof rec);
+  }
+}
+
+void composite_arrays(const MatCards& m) {
+  laminate_arrays<TY15_MAT>(m);
+}
+
+void sandwich_arrays(const MatCards& m) {
+  laminate_arrays<TY16_MAT>(m);
+}
+
+void thermal_planar_arrays(const MatCards& m) {
+  row_arrays<TY38_MAT, TY40_TEMP>(m);
+}
+
+void thermal_brick_arrays(const MatCards& m) {
+  Values v = row_arrays<TY38_MAT, TY38_TEMP>(m);
+  emit_axes(m.run, v, npar_count(m.run, 4));
+}
+
+void thermal_tetra_arrays(const MatCards& m) {
+  Values v = row_arrays<TY38_MAT, TY38_TEMP>(m);
+  emit_axes(m.run, v, npar_count(m.run, 4));
+  emit_columns(m.run, v, npar_count(m.run, 9));
+}
+
+// ---- the phase ----
+
 void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
-  const int32_t type = run.ghdr.type;
-  if (type == 8) return;
+  const ElementType* type = element_type(run.ghdr.type);
+  if (!type || !type->read_materials) return;
   const uint16_t materials = static_cast<uint16_t>(nmat);
-  const int per_material = awt_per_material(type);
-  MatCards m{run, materials, PoolTable<float>(), PoolTable<int16_t>(), PoolTable<float>()};
-  if (per_material > 0)
-    m.awt = pool_table<float>(run, 0, uint64_t{materials} * static_cast<uint64_t>(per_material));
-  if (has_row_counts(type)) m.intc = pool_table<int16_t>(run, pool_offset(n1), materials);
-  if (type != 13 && type != 14)
+  MatCards m{run, materials, pool_offset(n1)};
+  if (type->kept > 0)
+    m.awt = pool_table<float>(run, 0, uint64_t{materials} * static_cast<uint64_t>(type->kept));
+  if (type->pool == PoolUse::kRowCounts)
+    m.intc = pool_table<int16_t>(run, pool_offset(n1), materials);
+  if (type->pool == PoolUse::kValues || type->pool == PoolUse::kRowCounts)
     m.amat = capacity_table<float>(run, pool_offset(n2),
                                    (int64_t{run.memsize} - pool_offset(n2)) / 4 - 1);
 
-  read_cards(m, pool_offset(n1));
+  type->read_materials(m);
 
   write_group_header(run, m.nrgel);
   doelfac(run, m.elfac);
   doarr(run, nmat, m.ntemp);
-  wmat(run, nmat, m.amat, m.intc, m.awt, m.maxlam);
+  wmat(m);
   run.mhdr.lchoff += run.out_long ? 32 : 16;
 }
 
 void doelfac(Run& run, const float elfac[5][4]) {
   LONG_ELFACTOR& e = run.elfr;
   LONG_TELFACTOR& t = run.telf;
-  const int32_t type = run.ghdr.type;
-  e.flags = 0;
+  const ElementType* type = element_type(run.ghdr.type);
+  const ElementType none;
+  const std::array<int8_t, 5>& from = (type ? *type : none).factors;
+  e.flags = type && type->variant_flags ? static_cast<int16_t>(card_count(run.elfr.npar[4])) : 0;
   t.flags = 0;
   const float zero[4] = {};
-  auto row = [&](int r) -> const float* { return r < 0 ? zero : elfac[r]; };
-  // Which factor row feeds Xgrav, Ygrav, Zgrav, Therm, Press (-1: none).
-  int from[5] = {-1, -1, -1, -1, -1};
-  switch (type) {
-    case 1:
-    case 14:
-      from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3;
-      break;
-    case 2:
-      from[0] = 0, from[1] = 1, from[2] = 2;
-      break;
-    case 3:
-    case 4:
-      from[0] = 2, from[1] = 3, from[2] = 4, from[3] = 0, from[4] = 1;
-      e.flags = static_cast<int16_t>(card_count(run.elfr.npar[4]));
-      break;
-    case 5:
-    case 6:
-    case 9:
-    case 15:
-    case 16:
-      from[0] = 2, from[1] = 3, from[2] = 4, from[3] = 1, from[4] = 0;
-      break;
-    case 7:
-      from[4] = 0;
-      break;
-    case 12:
-      from[0] = 0, from[1] = 1, from[2] = 2, from[3] = 3, from[4] = 4;
-      break;
-    default:
-      break;
-  }
-  if (!thermal_type(type)) {
-    set4(e.Xgrav, row(from[0]));
-    set4(e.Ygrav, row(from[1]));
-    set4(e.Zgrav, row(from[2]));
-    set4(e.Therm, row(from[3]));
-    set4(e.Press, row(from[4]));
+  auto row = [&](int k) -> const float* { return from[k] < 0 ? zero : elfac[from[k]]; };
+  if (!type || !type->thermal()) {
+    set4(e.Xgrav, row(0));
+    set4(e.Ygrav, row(1));
+    set4(e.Zgrav, row(2));
+    set4(e.Therm, row(3));
+    set4(e.Press, row(4));
     write_record(run, e, elf_long2short);
     run.mhdr.lchoff += run.out_long ? 154 : 118;
     return;
   }
-  // Conv, Rad, Heat.
-  int tfrom[3] = {-1, -1, -1};
-  switch (type) {
-    case 35:
-    case 45:
-      tfrom[0] = 0;
-      break;
-    default:
-      tfrom[0] = 0, tfrom[1] = 1, tfrom[2] = 2;
-      break;
-  }
-  set4(t.Conv, row(tfrom[0]));
-  set4(t.Rad, row(tfrom[1]));
-  set4(t.Heat, row(tfrom[2]));
+  set4(t.Conv, row(0));
+  set4(t.Rad, row(1));
+  set4(t.Heat, row(2));
   write_record(run, t, telf_long2short);
   run.mhdr.lchoff += run.out_long ? 122 : 86;
 }
@@ -702,131 +683,28 @@ void do1arr(Run& run, int16_t nitems, int16_t nbytes) {
 }
 
 void doarr(Run& run, int16_t nmat, uint16_t ntemp) {
-  int32_t npar[18];  // aligned copy of the packed field
-  std::memcpy(npar, run.elfr.npar, sizeof npar);
-  auto count = [&](int k) { return static_cast<int16_t>(card_count(npar[k])); };
-  const auto temps = static_cast<int16_t>(ntemp);
+  const ElementType* type = element_type(run.ghdr.type);
+  if (!type) return;
   const auto laminate = static_cast<int16_t>(10 * ntemp + 6);
-  const int16_t axis = run.out_long ? 12 : 6;
-  switch (run.ghdr.type) {
-    case 1:
-      do1arr(run, nmat, 16);
-      break;
-    case 2:
-      do1arr(run, nmat, 28);
-      do1arr(run, count(2), 32);
-      do1arr(run, count(3), 48);
-      do1arr(run, count(5), 34);
-      break;
-    case 3:
-    case 4:
-      do1arr(run, nmat, 12);
-      do1arr(run, temps, 44);
-      break;
-    case 5:
-    case 9:
-      do1arr(run, nmat, 20);
-      do1arr(run, temps, 12);
-      break;
-    case 6:
-      do1arr(run, nmat, 40);
-      break;
-    case 14:
-      do1arr(run, nmat, 4);
-      break;
-    case 15:
-    case 16:
-      // The array header gives a laminate's size in 16 bits; a laminate too long for that
-      // would make the header lie about the bytes that follow.
-      if (10 * int32_t{ntemp} + 6 > INT16_MAX) too_big(run);
-      do1arr(run, nmat, run.ghdr.type == 15 ? 60 : 76);
-      do1arr(run, count(3), laminate);
-      break;
-    case 38:
-    case 48:
-      do1arr(run, nmat, 16);
-      do1arr(run, temps, 20);
-      do1arr(run, count(4), axis);
-      do1arr(run, count(9), 24);
-      break;
-    case 39:
-    case 49:
-      do1arr(run, nmat, 16);
-      do1arr(run, temps, 20);
-      do1arr(run, count(4), axis);
-      break;
-    case 40:
-    case 50:
-      do1arr(run, nmat, 16);
-      do1arr(run, temps, 20);
-      break;
-    default:
-      break;
+  for (const ArrayHeader& a : type->arrays) {
+    // The array header gives a laminate's size in 16 bits; a laminate too long for that
+    // would make the header lie about the bytes that follow.
+    if (a.count != Count::kNone && a.laminate() && 10 * int32_t{ntemp} + 6 > INT16_MAX)
+      too_big(run);
+  }
+  for (const ArrayHeader& a : type->arrays) {
+    if (a.count == Count::kNone) continue;
+    const int16_t nitems = a.count == Count::kMaterials ? nmat
+                           : a.count == Count::kFromCards
+                               ? static_cast<int16_t>(ntemp)
+                               : static_cast<int16_t>(card_count(run.elfr.npar[a.npar_entry()]));
+    do1arr(run, nitems, a.laminate() ? laminate : a.bytes(run.out_long != 0));
   }
 }
 
-void wmat(Run& run, int16_t nmat, const PoolTable<float>& amat, const PoolTable<int16_t>& intc,
-          const PoolTable<float>& awt, uint16_t maxlam) {
-  const auto materials = static_cast<uint16_t>(nmat);
-  Values v{amat};
-  switch (run.ghdr.type) {
-    case 1:
-      emit_floats<TY1_MAT>(run, v, materials);
-      break;
-    case 2:
-      emit_floats<TY2_MAT>(run, v, materials);
-      emit_floats<TY2_SECT>(run, v, npar_count(run, 2));
-      emit_floats<TY2_ENDFM>(run, v, npar_count(run, 3));
-      emit_coded_entries(run, v, npar_count(run, 5));
-      break;
-    case 3:
-    case 4:
-      emit_row_materials<TY3_MAT>(run, materials, intc, awt);
-      emit_floats<TY3_TEMP>(run, v, total_rows(materials, intc));
-      break;
-    case 5:
-    case 9:
-      emit_floats<TY5_MAT>(run, v, materials);
-      emit_face_loads(run, v, npar_count(run, 3));
-      break;
-    case 6:
-      emit_floats<TY6_MAT>(run, v, materials);
-      break;
-    case 14:
-      for (uint32_t i = 0; i < materials; ++i) {
-        const TY14_MAT rec{awt.get(i)};
-        emit(run, &rec, sizeof rec);
-      }
-      break;
-    case 15:
-    case 16:
-      if (run.ghdr.type == 15)
-        emit_floats<TY15_MAT>(run, v, materials);
-      else
-        emit_floats<TY16_MAT>(run, v, materials);
-      emit_laminates(run, v, npar_count(run, 3), maxlam);
-      break;
-    case 38:
-    case 48:
-      emit_row_materials<TY38_MAT>(run, materials, intc, awt);
-      emit_floats<TY38_TEMP>(run, v, total_rows(materials, intc));
-      emit_axes(run, v, npar_count(run, 4));
-      emit_columns(run, v, npar_count(run, 9));
-      break;
-    case 39:
-    case 49:
-      emit_row_materials<TY38_MAT>(run, materials, intc, awt);
-      emit_floats<TY38_TEMP>(run, v, total_rows(materials, intc));
-      emit_axes(run, v, npar_count(run, 4));
-      break;
-    case 40:
-    case 50:
-      emit_row_materials<TY38_MAT>(run, materials, intc, awt);
-      emit_floats<TY40_TEMP>(run, v, total_rows(materials, intc));
-      break;
-    default:
-      break;
-  }
+void wmat(const MatCards& m) {
+  const ElementType* type = element_type(m.run.ghdr.type);
+  if (type && type->write_arrays) type->write_arrays(m);
 }
 
 }  // namespace zemb

@@ -9,6 +9,7 @@
 namespace zemb {
 
 struct Run;
+struct MatCards;
 
 // Reads every card of the group that comes before its element cards and writes the group
 // block up to the element property records. nmat is the group's number of material sets; n1
@@ -33,9 +34,9 @@ void doarr(Run& run, int16_t nmat, uint16_t ntemp);
 // Writes one array header in the run's width.
 void do1arr(Run& run, int16_t nitems, int16_t nbytes);
 
-// Writes the contents of the group's arrays from the values the material cards left in amat
-// (in card order), the per-material row counts intc and the per-material values awt.
-void wmat(Run& run, int16_t nmat, const PoolTable<float>& amat, const PoolTable<int16_t>& intc,
-          const PoolTable<float>& awt, uint16_t maxlam);
+// Writes the contents of the group's arrays from the values the material cards left in the
+// pool: in amat in card order, the per-material row counts in intc, the per-material values in
+// awt.
+void wmat(const MatCards& m);
 
 }  // namespace zemb

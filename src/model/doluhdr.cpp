@@ -1,8 +1,8 @@
 // Opening both files, the title and master control card, the main header and its rewrite.
-#include <cerrno>
 #include <cstring>
 
 #include "input/forstuff.h"
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -31,9 +31,9 @@ void open_deck(Run& run, const char* parm) {
     }
     if (run.fname.empty()) quit(run, 1);
     if (run.fpin.open(run.fname)) break;
-    int reason = errno;
+    std::string reason = platform::last_error();
     run.con.printf("\a\a   Input file [%s] does not exist\n", run.fname.c_str());
-    note_err(run, "cannot open deck '" + run.fname + "': " + std::strerror(reason));
+    note_err(run, "cannot open deck '" + run.fname + "': " + reason);
   }
   run.deckname = run.fname;
 }
@@ -158,9 +158,9 @@ void doluhdr(Run& run, const char* parm) {
     fail(run);
   }
   if (!run.fpout.open(run.fname)) {
-    int reason = errno;
+    std::string reason = platform::last_error();
     run.con.put("\a\a   Cannot open output file\n");
-    note_err(run, "cannot open model file '" + run.fname + "': " + std::strerror(reason));
+    note_err(run, "cannot open model file '" + run.fname + "': " + reason);
     fail(run);
   }
   if (run.host.model_write_limit >= 0) run.fpout.fail_after(run.host.model_write_limit);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace zemb {
 
 // Writes the model file under a temporary name beside its final one, so that a run that ends
@@ -19,7 +21,7 @@ class ModelFile {
   ModelFile& operator=(const ModelFile&) = delete;
 
   bool open(const std::string& path);
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.valid(); }
   bool write(const void* data, size_t size);
   // Writes over bytes already written (the main header); the file must be at least that long.
   bool rewrite(int64_t offset, const void* data, size_t size);
@@ -34,7 +36,7 @@ class ModelFile {
 
  private:
   bool flush();
-  int fd_ = -1;
+  platform::File file_;
   std::string path_, temp_;
   std::vector<char> buf_;
   int64_t written_ = 0;  // bytes accepted, buffered ones included

@@ -63,10 +63,7 @@ void back_to_first_card(Run& run, int64_t fpos) {
 // The coordinate system of every node comes from the first card's 13th field; the whole card
 // is read through its 14th.
 int32_t read_coordinate_system(Run& run) {
-  read_node_codes(run);
-  for (int k = 0; k < 3; ++k) for_getfloat(run);
-  for_getlong(run);
-  for_getfloat(run);
+  read_nodal_card(run);
   const int32_t iit = for_getlong(run);
   for_getlong(run);  // IIP: read, not used
   return iit;
@@ -88,13 +85,11 @@ uint8_t boundary_bits(const NodeCodes& card) {
 
 // Reads one whole nodal card (the fields after the temperature are left unread).
 FNODE read_node(Run& run, int32_t iit, NodeCodes* card) {
-  *card = read_node_codes(run);
+  const NodalCard read = read_nodal_card(run);
+  *card = read.codes;
   FNODE n{};
-  n.ptt.x = static_cast<float>(for_getfloat(run));
-  n.ptt.y = static_cast<float>(for_getfloat(run));
-  n.ptt.z = static_cast<float>(for_getfloat(run));
-  for_getlong(run);  // field 11: read, not used
-  n.temp = static_cast<float>(for_getfloat(run));
+  n.ptt = read.ptt;
+  n.temp = read.temp;
   raise_idmax(run, *card);
   if (iit == kCylindrical)
     cylin(&n.ptt);

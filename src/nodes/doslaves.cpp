@@ -13,6 +13,17 @@ NodeCodes read_node_codes(Run& run) {
   return card;
 }
 
+NodalCard read_nodal_card(Run& run) {
+  NodalCard card;
+  card.codes = read_node_codes(run);
+  card.ptt.x = static_cast<float>(for_getfloat(run));
+  card.ptt.y = static_cast<float>(for_getfloat(run));
+  card.ptt.z = static_cast<float>(for_getfloat(run));
+  for_getlong(run);  // field 11: read, not used
+  card.temp = static_cast<float>(for_getfloat(run));
+  return card;
+}
+
 SpecialNodeBuffer::SpecialNodeBuffer(Run& run, int64_t capacity)
     : run_(run), table_(pool_table<LONG_SPECIAL_NODE>(run, 0, capacity > 0 ? capacity : 0)) {}
 
@@ -37,8 +48,9 @@ void SpecialNodeBuffer::flush() {
 void doslaves(Run& run) {
   SpecialNodeBuffer buffer(run, run.memsize / kSpecialNodeSize - 1);
   run.inpln = 2;  // the title and the master control card
-  // Only the node number and the codes matter here; the rest of each card is never read.
-  for (int64_t k = 0; k < run.mhdr.nnodes; ++k) buffer.add_card(read_node_codes(run));
+  // Only the node number and the codes matter here, but each card is read whole, so that a card
+  // continued on the next line is not taken for the next card.
+  for (int64_t k = 0; k < run.mhdr.nnodes; ++k) buffer.add_card(read_nodal_card(run).codes);
   buffer.flush();
 }
 

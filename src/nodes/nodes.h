@@ -18,8 +18,20 @@ struct NodeCodes {
   int32_t code[6];  // dx, dy, dz, rx, ry, rz
 };
 
+// The fields of a nodal card that the node section uses, each field through the twelfth read.
+struct NodalCard {
+  NodeCodes codes;
+  fpoint3st ptt;  // X, Y, Z as read
+  float temp;
+};
+
 // Starts the next nodal card and reads its node number and boundary codes.
 NodeCodes read_node_codes(Run& run);
+
+// Starts the next nodal card and reads it whole, as both passes over the nodal cards must:
+// node number, six codes, X, Y, Z, the unused integer and T. A card continued on further lines
+// is then consumed the same way by either pass, and a malformed value is found by the first.
+NodalCard read_nodal_card(Run& run);
 
 // Special-node records gathered at the start of the pool and written in batches, in the order
 // they were added.

@@ -112,25 +112,21 @@ TEST(CommandLine, SwitchesAfterTheDeckStillCount) {
   EXPECT_EQ(r.started, 2);  // tarvox.exe, then tarvo.exe when that returns (as the fake does)
 }
 
-struct ColourCase {
-  bool tty;
-  const char* no_color;
-  const char* term;
-  bool colour;
-};
-
 TEST(CommandLine, ColourOnATerminalUnlessNoColorIsSetOrTheTerminalIsDumb) {
-  const ColourCase cases[] = {
-      {true, nullptr, "xterm", true},   {true, "", "xterm", true},
-      {true, "1", "xterm", false},      {true, "0", nullptr, false},
-      {true, nullptr, nullptr, true},   {true, nullptr, "dumb", false},
-      {true, nullptr, "dumber", true},  {true, "", "dumb", false},
-      {false, nullptr, "xterm", false}, {false, "", nullptr, false},
+  struct Case {
+    bool tty;
+    const char* no_color;  // the variables' values, empty when not set
+    const char* term;
+    bool colour;
   };
-  for (const ColourCase& c : cases) {
+  const Case cases[] = {
+      {true, "", "xterm", true}, {true, "1", "xterm", false}, {true, "0", "", false},
+      {true, "", "", true},      {true, "", "dumb", false},   {true, "", "dumber", true},
+      {true, "", "Dumb", true},  {false, "", "xterm", false}, {false, "", "", false},
+  };
+  for (const Case& c : cases) {
     EXPECT_EQ(wants_color(c.tty, c.no_color, c.term), c.colour)
-        << "tty " << c.tty << " NO_COLOR " << (c.no_color ? c.no_color : "(unset)") << " TERM "
-        << (c.term ? c.term : "(unset)");
+        << "tty " << c.tty << " NO_COLOR '" << c.no_color << "' TERM '" << c.term << "'";
   }
 }
 

@@ -326,6 +326,88 @@ INSTANTIATE_TEST_SUITE_P(Capacity, SchemeEdges,
                                   (info.param.small_pool ? "_small_pool" : "_full_pool");
                          });
 
+// A nodal card continued on the next line is one card to both passes over the nodal cards: the
+// separate special-node pass reads it whole, as the node pass does, so that its continuation
+// line is not taken for the next card. Either scheme then gives the file worked out from the
+// nodes alone.
+struct ContinuedCase {
+  int nodes;
+  bool small_pool;
+  int first_line_values;  // values of the continued card on its first line (of twelve)
+};
+
+void PrintTo(const ContinuedCase& c, std::ostream* os) {
+  *os << c.nodes << (c.small_pool ? " nodes, small pool, " : " nodes, full pool, ")
+      << c.first_line_values << " values on the first line";
+}
+
+// The deck of the nodes with card `index` broken after its first `values` values.
+std::string deck_with_continued_card(const std::vector<TestNode>& nodes, size_t index, int values) {
+  std::vector<std::string> cards;
+  for (size_t k = 0; k < nodes.size(); ++k) cards.push_back(card(nodes[k], k ? "" : " 0 0"));
+  std::string& broken = cards[index];
+  size_t cut = 0;
+  for (int spaces = 0; spaces < values; ++cut)
+    if (broken[cut] == ' ') ++spaces;
+  broken[cut - 1] = '\n';
+  return deck_text(static_cast<int32_t>(nodes.size()), cards);
+}
+
+class ContinuedCards : public testing::TestWithParam<ContinuedCase> {};
+
+TEST_P(ContinuedCards, AreOneCardToBothPasses) {
+  const ContinuedCase& c = GetParam();
+  const std::vector<TestNode> nodes = patterned_nodes(c.nodes);
+  // Card 500 has three codes above 1: it makes special-node records in either pass.
+  ASSERT_EQ(special_records(nodes[500]), 3);
+  NodeRun r = run_deck(deck_with_continued_card(nodes, 500, c.first_line_values), true,
+                       c.small_pool ? pool_limit(kSmallPoolLimit) : RunOptions{});
+  ASSERT_EQ(r.outcome.status, 0) << r.outcome.out;
+  const std::string warning = "\a** Warning, input line #503: Premature End Of Line\n";
+  EXPECT_NE(r.nodal_output.find(warning), std::string::npos) << r.nodal_output;
+  EXPECT_TRUE(SameModel(expected_model(nodes, true, r.model), r.model));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, ContinuedCards,
+    testing::Values(ContinuedCase{1141, false, 8}, ContinuedCase{1142, false, 2},
+                    ContinuedCase{1142, false, 7}, ContinuedCase{1142, false, 8},
+                    ContinuedCase{1142, false, 10}, ContinuedCase{1142, false, 11},
+                    ContinuedCase{1141, true, 9}, ContinuedCase{3000, true, 11}),
+    [](const testing::TestParamInfo<ContinuedCase>& info) {
+      return std::to_string(info.param.nodes) +
+             (info.param.small_pool ? "_small_pool_" : "_full_pool_") +
+             std::to_string(info.param.first_line_values) + "_values";
+    });
+
+// A malformed value anywhere in a nodal card ends the run at the first pass that reads the card,
+// with the same message and context whichever pass that is: the separate special-node pass
+// comes before the heading, the single pass after it.
+TEST(NodeSchemes, MalformedCoordinateIsReportedByThePassThatReadsItFirst) {
+  for (int count : {1141, 1142}) {
+    std::vector<std::string> cards;
+    for (const TestNode& n : patterned_nodes(count))
+      cards.push_back(card(n, cards.empty() ? " 0 0" : ""));
+    std::string& bad = cards[700];
+    const size_t z = bad.rfind(" 1.5000 ");
+    ASSERT_NE(z, std::string::npos) << bad;
+    bad.replace(z + 1, 6, "1.5x00");
+    NodeRun r = run_deck(deck_text(count, cards), true);
+    EXPECT_EQ(r.outcome.status, 1);
+    const std::string& out = r.outcome.out;
+    const size_t error = out.find(" ### Input error at line #703: Non-float value\n");
+    ASSERT_NE(error, std::string::npos) << out;
+    const size_t heading = out.find("** Nodal data input ...\n");
+    if (count > 1141)
+      EXPECT_GT(heading, error) << "the separate pass reads the card first";
+    else
+      EXPECT_LT(heading, error);
+    const std::string caret = std::string(z + 4, ' ') + "^\n";
+    EXPECT_NE(r.outcome.err.find(":703:\n" + bad + "\n" + caret), std::string::npos)
+        << r.outcome.err;
+  }
+}
+
 TEST(NodeSchemes, PoolTooSmallForOneNodeIsTooBig) {
   // Allocations above 32 bytes fail: the search ends on 2 paragraphs.
   NodeRun r = run_deck(deck_of(patterned_nodes(3)), true, pool_limit(32));

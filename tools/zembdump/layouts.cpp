@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "groups/element_types.h"
 #include "model/records.h"
 
 namespace zembdump {
@@ -308,55 +309,49 @@ const Layout kTy39 =
 const Layout kTy40 =
     pair<LONG_TY40_PROP, SHORT_TY40_PROP, ty40>("LONG_TY40_PROP", "SHORT_TY40_PROP");
 
-// Types 8 (no block at all) and the codes the translator refuses are missing on purpose.
-const ElementType kTypes[] = {
-    {1, "3-D Truss", false, 1, 14, 10, 2, &kTy1, {&kTy1Mat}},
-    {2, "3-D Beam", false, 4, 50, 44, 2, &kTy2, {&kTy2Mat, &kTy2Sect, &kTy2Endfm, &kTy2Stil}},
-    {3, "3-D Membrane", false, 2, 34, 26, 4, &kTy3, {&kTy3Mat, &kTy3Temp}},
-    {4, "2-D elasticity", false, 2, 34, 26, 4, &kTy3, {&kTy3Mat, &kTy3Temp}},
-    {5, "3-D Brick", false, 2, 48, 32, 8, &kTy5, {&kTy5Mat, &kTy5Sload}},
-    {6, "3-D Plate/Shell", false, 1, 38, 28, 5, &kTy6, {&kTy6Mat}},
-    {7, "3-D boundary", false, 0, 34, 24, 5, &kTy7, {}},
-    {9, "3-D Tetra", false, 2, 56, 36, 10, &kTy9, {&kTy5Mat, &kTy5Sload}},
-    {10, "3-D Stiffness matrix", false, 0, 0, 0, 0, nullptr, {}},
-    {12, "3-D Pipe", false, 0, 0, 0, 0, nullptr, {}},
-    {13, "3-D Rigid element", false, 0, 14, 8, 2, &kTy13, {}},
-    {14, "3-D Gap element", false, 1, 16, 12, 2, &kTy14, {&kTy14Mat}},
-    {15, "Type 15 thin composite element", false, 2, 40, 28, 4, &kTy15, {&kTy15Mat, &kLaminate}},
-    {16,
-     "Type 16 Thick sandwich composite element",
-     false,
-     2,
-     40,
-     28,
-     4,
-     &kTy15,
-     {&kTy16Mat, &kLaminate}},
-    {35, "Thermal boundary", true, 0, 12, 10, 1, &kTy35, {}},
-    {38,
-     "3-D Thermal tetrahedron",
-     true,
-     4,
-     58,
-     38,
-     10,
-     &kTy38,
-     {&kTy38Mat, &kTy38Temp, &kTy38Maxis, &kTy38Mcol}},
-    {39, "3-D Thermal brick", true, 3, 62, 46, 8, &kTy39, {&kTy38Mat, &kTy38Temp, &kTy39Maxis}},
-    {40, "2-D thermal", true, 2, 44, 36, 4, &kTy40, {&kTy38Mat, &kTy40Temp}},
-    {45, "Voltage boundary", true, 0, 12, 10, 1, &kTy35, {}},
-    {48,
-     "3-D Electrostat tetrahedron",
-     true,
-     4,
-     58,
-     38,
-     10,
-     &kTy38,
-     {&kTy38Mat, &kTy38Temp, &kTy38Maxis, &kTy38Mcol}},
-    {49, "3-D Electrostat brick", true, 3, 62, 46, 8, &kTy39, {&kTy38Mat, &kTy38Temp, &kTy39Maxis}},
-    {50, "2-D electrostat", true, 2, 44, 36, 4, &kTy40, {&kTy38Mat, &kTy40Temp}},
+// How each type's element records and arrays read; the rest of what zembdump knows of a type
+// comes from the translator's own element type table. Type 8 writes no block at all.
+struct Decoding {
+  int code;
+  const Layout* prop;  // nullptr: the type writes no element records
+  std::vector<const Layout*> arrays;
 };
+
+const Decoding kDecodings[] = {
+    {1, &kTy1, {&kTy1Mat}},
+    {2, &kTy2, {&kTy2Mat, &kTy2Sect, &kTy2Endfm, &kTy2Stil}},
+    {3, &kTy3, {&kTy3Mat, &kTy3Temp}},
+    {4, &kTy3, {&kTy3Mat, &kTy3Temp}},
+    {5, &kTy5, {&kTy5Mat, &kTy5Sload}},
+    {6, &kTy6, {&kTy6Mat}},
+    {7, &kTy7, {}},
+    {9, &kTy9, {&kTy5Mat, &kTy5Sload}},
+    {10, nullptr, {}},
+    {12, nullptr, {}},
+    {13, &kTy13, {}},
+    {14, &kTy14, {&kTy14Mat}},
+    {15, &kTy15, {&kTy15Mat, &kLaminate}},
+    {16, &kTy15, {&kTy16Mat, &kLaminate}},
+    {35, &kTy35, {}},
+    {38, &kTy38, {&kTy38Mat, &kTy38Temp, &kTy38Maxis, &kTy38Mcol}},
+    {39, &kTy39, {&kTy38Mat, &kTy38Temp, &kTy39Maxis}},
+    {40, &kTy40, {&kTy38Mat, &kTy40Temp}},
+    {45, &kTy35, {}},
+    {48, &kTy38, {&kTy38Mat, &kTy38Temp, &kTy38Maxis, &kTy38Mcol}},
+    {49, &kTy39, {&kTy38Mat, &kTy38Temp, &kTy39Maxis}},
+    {50, &kTy40, {&kTy38Mat, &kTy40Temp}},
+};
+
+std::vector<ElementType> element_types() {
+  std::vector<ElementType> types;
+  for (const Decoding& d : kDecodings) {
+    const zemb::ElementType* t = zemb::element_type(d.code);
+    if (!t) continue;
+    types.push_back({d.code, t->display_family(), t->thermal(), t->narray, t->proplen_long,
+                     t->proplen_short, t->numnode, d.prop, d.arrays});
+  }
+  return types;
+}
 
 }  // namespace
 
@@ -369,6 +364,7 @@ bool Layout::fits(bool long_records, int64_t nbytes) const {
 }
 
 const ElementType* element_type(int64_t code) {
+  static const std::vector<ElementType> kTypes = element_types();
   for (const ElementType& t : kTypes) {
     if (t.code == code) return &t;
   }

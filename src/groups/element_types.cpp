@@ -1,0 +1,304 @@
+// The element type table. Each thermal code shares its records, cards and arrays with its
+// electrostatic twin (35 and 45, 38 and 48, 39 and 49, 40 and 50); the membrane shares them
+// with the 2-D solid, and the thin composite its element cards with the sandwich.
+#include "groups/element_types.h"
+
+#include <algorithm>
+
+#include "groups/element_cards.h"
+#include "materials/group_materials.h"
+
+namespace zemb {
+
+namespace {
+
+// Element card readers that do not use the free pool beyond their batch.
+template <void (*Read)(Run&, int32_t)>
+void from_pool_start(Run& run, int32_t nele, uint16_t) {
+  Read(run, nele);
+}
+
+constexpr ArrayHeader per_material(int16_t bytes) {
+  return {Count::kMaterials, bytes, bytes};
+}
+constexpr ArrayHeader counted(Count count, int16_t bytes) {
+  return {count, bytes, bytes};
+}
+constexpr ArrayHeader kAxes{Count::kNpar4, 12, 6};  // LONG_TY38_MAXIS / SHORT_TY38_MAXIS
+constexpr ArrayHeader kLaminates{Count::kNpar3, 0, 0};
+
+constexpr std::array<int8_t, 5> kGravityAndHeat{0, 1, 2, 3, -1};
+constexpr std::array<int8_t, 5> kLoadCases{2, 3, 4, 1, 0};
+constexpr std::array<int8_t, 5> kThermalFactors{0, 1, 2, -1, -1};
+constexpr std::array<int8_t, 5> kFirstRow{0, -1, -1, -1, -1};
+
+constexpr ElementType kThermalTetra{
+    .code = 38,
+    .names = {"3-D Thermal tetrahedron"},
+    .factor = Factor::kThermal,
+    .narray = 4,
+    .proplen_long = 58,
+    .proplen_short = 38,
+    .numnode = 10,
+    .arrays = {per_material(16), counted(Count::kFromCards, 20), kAxes, counted(Count::kNpar9, 24)},
+    .pool = PoolUse::kRowCounts,
+    .kept = 3,
+    .factors = kThermalFactors,
+    .read_elements = from_pool_start<thermal_tetra_cards>,
+    .read_materials = thermal_tetra_materials,
+    .write_arrays = thermal_tetra_arrays,
+};
+
+constexpr ElementType kThermalBrick{
+    .code = 39,
+    .names = {"3-D Thermal brick"},
+    .factor = Factor::kThermal,
+    .narray = 3,
+    .proplen_long = 62,
+    .proplen_short = 46,
+    .numnode = 8,
+    .arrays = {per_material(16), counted(Count::kFromCards, 20), kAxes},
+    .pool = PoolUse::kRowCounts,
+    .kept = 3,
+    .factors = kThermalFactors,
+    .read_elements = from_pool_start<thermal_brick_cards>,
+    .read_materials = thermal_brick_materials,
+    .write_arrays = thermal_brick_arrays,
+};
+
+constexpr ElementType kThermalPlanar{
+    .code = 40,
+    .names = {"2-D axisymmetric - thermal", "2-D planar - thermal"},
+    .family = "2-D thermal",
+    .factor = Factor::kThermal,
+    .narray = 2,
+    .proplen_long = 44,
+    .proplen_short = 36,
+    .numnode = 4,
+    .arrays = {per_material(16), counted(Count::kFromCards, 20)},
+    .pool = PoolUse::kRowCounts,
+    .kept = 3,
+    .factors = kThermalFactors,
+    .read_elements = from_pool_start<thermal_planar_cards>,
+    .read_materials = thermal_planar_materials,
+    .write_arrays = thermal_planar_arrays,
+};
+
+constexpr ElementType kThermalBoundary{
+    .code = 35,
+    .names = {"Thermal boundary"},
+    .factor = Factor::kThermal,
+    .proplen_long = 12,
+    .proplen_short = 10,
+    .numnode = 1,
+    .factors = kFirstRow,
+    .read_elements = from_pool_start<thermal_boundary_cards>,
+    .read_materials = boundary_materials,
+};
+
+constexpr ElementType kMembrane{
+    .code = 3,
+    .names = {"3-D Membrane"},
+    .narray = 2,
+    .proplen_long = 34,
+    .proplen_short = 26,
+    .numnode = 4,
+    .arrays = {per_material(12), counted(Count::kFromCards, 44)},
+    .pool = PoolUse::kRowCounts,
+    .kept = 2,
+    .variant_flags = true,
+    .factors = {2, 3, 4, 0, 1},
+    .read_elements = membrane_cards,
+    .read_materials = planar_materials,
+    .write_arrays = planar_arrays,
+};
+
+constexpr ElementType kBrick{
+    .code = 5,
+    .names = {"3-D Brick"},
+    .narray = 2,
+    .proplen_long = 48,
+    .proplen_short = 32,
+    .numnode = 8,
+    .arrays = {per_material(20), counted(Count::kFromCards, 12)},
+    .factors = kLoadCases,
+    .read_elements = from_pool_start<brick_cards>,
+    .read_materials = solid_materials,
+    .write_arrays = solid_arrays,
+};
+
+constexpr ElementType kComposite{
+    .code = 15,
+    .names = {"Type 15 thin composite element"},
+    .narray = 2,
+    .proplen_long = 40,
+    .proplen_short = 28,
+    .numnode = 4,
+    .arrays = {per_material(60), kLaminates},
+    .factors = kLoadCases,
+    .read_elements = from_pool_start<composite_cards>,
+    .read_materials = composite_materials,
+    .write_arrays = composite_arrays,
+};
+
+// A copy of a row under another code, display name and family.
+constexpr ElementType twin(ElementType row, int32_t code, std::array<const char*, 3> names,
+                           const char* family = nullptr) {
+  row.code = code;
+  row.names = names;
+  row.family = family;
+  return row;
+}
+
+constexpr ElementType kTypes[] = {
+    {
+        .code = 1,
+        .names = {"3-D Truss"},
+        .narray = 1,
+        .proplen_long = 14,
+        .proplen_short = 10,
+        .numnode = 2,
+        .arrays = {per_material(16)},
+        .factors = kGravityAndHeat,
+        .read_elements = from_pool_start<truss_cards>,
+        .read_materials = truss_materials,
+        .write_arrays = truss_arrays,
+    },
+    {
+        .code = 2,
+        .names = {"3-D Beam"},
+        .narray = 4,
+        .proplen_long = 50,
+        .proplen_short = 44,
+        .numnode = 2,
+        .arrays = {per_material(28), counted(Count::kNpar2, 32), counted(Count::kNpar3, 48),
+                   counted(Count::kNpar5, 34)},
+        .nmat_entry = 4,
+        .factors = {0, 1, 2, -1, -1},
+        .read_elements = from_pool_start<beam_cards>,
+        .read_materials = beam_materials,
+        .write_arrays = beam_arrays,
+    },
+    kMembrane,
+    twin(kMembrane, 4,
+         {"2-D axisymmetric - elasticity", "2-D plane-strain - elasticity",
+          "2-D plane-stress - elasticity"},
+         "2-D elasticity"),
+    kBrick,
+    {
+        .code = 6,
+        .names = {"3-D Plate/Shell"},
+        .narray = 1,
+        .proplen_long = 38,
+        .proplen_short = 28,
+        .numnode = 5,
+        .arrays = {per_material(40)},
+        .factors = kLoadCases,
+        .read_elements = from_pool_start<plate_cards>,
+        .read_materials = plate_materials,
+        .write_arrays = plate_arrays,
+    },
+    {
+        .code = 7,
+        .names = {"3-D boundary"},
+        .proplen_long = 34,
+        .proplen_short = 24,
+        .numnode = 5,
+        .factors = {-1, -1, -1, -1, 0},
+        .read_elements = from_pool_start<boundary_cards>,
+        .read_materials = boundary_materials,
+    },
+    // Counted and named, but its groups write no block.
+    {.code = 8, .names = {"3-D 21-node brick"}, .narray = 1, .numnode = 8},
+    {
+        .code = 9,
+        .names = {"3-D Tetra"},
+        .narray = 2,
+        .proplen_long = 56,
+        .proplen_short = 36,
+        .numnode = 10,
+        .arrays = kBrick.arrays,
+        .factors = kLoadCases,
+        .read_elements = from_pool_start<tetra_cards>,
+        .read_materials = solid_materials,
+        .write_arrays = solid_arrays,
+    },
+    {.code = 10, .names = {"3-D Stiffness matrix"}, .read_materials = stiffness_materials},
+    {
+        .code = 12,
+        .names = {"3-D Pipe"},
+        .nmat_entry = 4,
+        .factors = {0, 1, 2, 3, 4},
+        .read_elements = from_pool_start<pipe_cards>,
+        .read_materials = pipe_materials,
+    },
+    {
+        .code = 13,
+        .names = {"3-D Rigid element"},
+        .proplen_long = 14,
+        .proplen_short = 8,
+        .numnode = 2,
+        .pool = PoolUse::kRigid,
+        .read_elements = rigid_records,
+        .read_materials = rigid_materials,
+    },
+    {
+        .code = 14,
+        .names = {"3-D Gap element"},
+        .narray = 1,
+        .proplen_long = 16,
+        .proplen_short = 12,
+        .numnode = 2,
+        .arrays = {per_material(4)},
+        .pool = PoolUse::kKept,
+        .kept = 1,
+        .factors = kGravityAndHeat,
+        .read_elements = gap_cards,
+        .read_materials = gap_materials,
+        .write_arrays = gap_arrays,
+    },
+    kComposite,
+    [] {
+      ElementType row = twin(kComposite, 16, {"Type 16 Thick sandwich composite element"});
+      row.arrays[0] = per_material(76);
+      row.read_materials = sandwich_materials;
+      row.write_arrays = sandwich_arrays;
+      return row;
+    }(),
+    kThermalBoundary,
+    kThermalTetra,
+    kThermalBrick,
+    kThermalPlanar,
+    twin(kThermalBoundary, 45, {"Voltage boundary"}),
+    twin(kThermalTetra, 48, {"3-D Electrostat tetrahedron"}),
+    twin(kThermalBrick, 49, {"3-D Electrostat brick"}),
+    twin(kThermalPlanar, 50, {"2-D axisymmetric - electrostat", "2-D planar - electrostat"},
+         "2-D electrostat"),
+};
+
+constexpr bool ascending() {
+  for (size_t k = 1; k < std::size(kTypes); ++k)
+    if (kTypes[k - 1].code >= kTypes[k].code) return false;
+  return true;
+}
+static_assert(ascending(), "element_type() relies on the rows being sorted by code");
+
+}  // namespace
+
+const char* ElementType::name(int32_t variant) const {
+  if (!names[1]) return names[0];
+  if (variant < 0 || variant >= static_cast<int32_t>(names.size())) return nullptr;
+  return names[static_cast<size_t>(variant)];
+}
+
+const ElementType* element_type(int64_t code) {
+  const auto* row = std::lower_bound(std::begin(kTypes), std::end(kTypes), code,
+                                     [](const ElementType& t, int64_t c) { return t.code < c; });
+  return row != std::end(kTypes) && row->code == code ? row : nullptr;
+}
+
+std::span<const ElementType> element_types() {
+  return kTypes;
+}
+
+}  // namespace zemb

@@ -1,0 +1,95 @@
+// The element types: one row per type code, with everything the group, material and element
+// card phases need to know of a type. A phase looks its group's row up instead of switching on
+// the code, so a type's facts stand together in one place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace zemb {
+
+struct Run;
+struct MatCards;
+
+// The element factor record a type's groups carry after their header.
+enum class Factor : uint8_t {
+  kStructural,  // LONG_ELFACTOR / SHORT_ELFACTOR
+  kThermal,     // LONG_TELFACTOR / SHORT_TELFACTOR
+};
+
+// How the material phase lays the group's tables out in the working pool, which fixes the pool
+// offsets n1 and n2 that the group phase hands it.
+enum class PoolUse : uint8_t {
+  kValues,     // every value from the pool start; n1 = n2 = 0
+  kKept,       // values kept per material from the start, the element batch after them at n1
+  kRowCounts,  // kept values, then their row counts at n1, then every other value at n2
+  kRigid,      // the link table (one word per element) from the start, the node list at n1
+};
+
+// What an array header counts: the material sets, a table whose length only the material
+// cards tell, or an entry of the control card (low 16 bits), by its index.
+enum class Count : int8_t {
+  kNone = -3,
+  kMaterials = -2,
+  kFromCards = -1,
+  kNpar2 = 2,
+  kNpar3 = 3,
+  kNpar4 = 4,
+  kNpar5 = 5,
+  kNpar9 = 9,
+};
+
+// One array of the group block: what its header counts and how large each item is.
+struct ArrayHeader {
+  Count count = Count::kNone;
+  int16_t bytes_long = 0;  // 0: a laminate, 6 bytes of head and 10 a ply
+  int16_t bytes_short = 0;
+
+  bool laminate() const { return bytes_long == 0; }
+  // The control card entry that counts the items, or -1.
+  int npar_entry() const { return count >= Count::kNpar2 ? static_cast<int>(count) : -1; }
+  int16_t bytes(bool out_long) const { return out_long ? bytes_long : bytes_short; }
+};
+
+struct ElementType {
+  int32_t code = 0;
+  // The display name; for types with variants one per variant, chosen by npar[4].
+  std::array<const char*, 3> names = {};
+  const char* family = nullptr;  // the type as a whole where its variant is not known
+  Factor factor = Factor::kStructural;
+  int8_t narray = 0;
+  int8_t proplen_long = 0;
+  int8_t proplen_short = 0;
+  int8_t numnode = 0;
+  // In block order. The sizes of those counted by the control card or by the material sets
+  // are known before the material cards are read.
+  std::array<ArrayHeader, 4> arrays = {};
+  int8_t nmat_entry = 2;  // the npar entry that gives the number of material sets
+  PoolUse pool = PoolUse::kValues;
+  int8_t kept = 0;             // floats kept per material at the pool start (weights, ...)
+  bool variant_flags = false;  // the factor record's flags carry npar[4]
+  // The factor card row that feeds each factor of the record (Xgrav, Ygrav, Zgrav, Therm,
+  // Press; thermal: Conv, Rad, Heat), -1 for none.
+  std::array<int8_t, 5> factors = {-1, -1, -1, -1, -1};
+  // Element cards to property records (the pool from byte n1 on is free); nullptr: none.
+  void (*read_elements)(Run& run, int32_t nele, uint16_t n1) = nullptr;
+  // Every card before the element cards; nullptr: the group writes no block at all.
+  void (*read_materials)(MatCards& m) = nullptr;
+  // The arrays' contents from what the material cards left; nullptr: the group has none.
+  void (*write_arrays)(const MatCards& m) = nullptr;
+
+  const char* display_family() const { return family ? family : names[0]; }
+
+  bool thermal() const { return factor == Factor::kThermal; }
+  // The display name for the variant npar[4], or nullptr for a variant the type does not have.
+  const char* name(int32_t variant) const;
+};
+
+// The row of a type code, or nullptr for a code that is no element type.
+const ElementType* element_type(int64_t code);
+
+// Every row, by ascending code.
+std::span<const ElementType> element_types();
+
+}  // namespace zemb

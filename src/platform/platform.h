@@ -1,0 +1,112 @@
+// Everything the translator asks of the operating system. Only the implementations in this
+// folder (posix.cpp, and one for Windows) include a system header; the rest of the program
+// sees these plain functions and types.
+//
+// Names are UTF-8 text; a file is an opaque handle. Every call retries what an interrupted
+// system call leaves undone and reports failure by its result, never by throwing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zemb::platform {
+
+// An open file: a descriptor on POSIX systems, a HANDLE on Windows.
+struct File {
+  intptr_t handle = -1;
+  bool valid() const { return handle != -1; }
+};
+
+// What tells two names of one file apart from names of two files: device and inode, or volume
+// serial number and file index.
+struct FileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// ---- the process ----------------------------------------------------------------------------
+
+// Called first in main(), before any file is opened: makes the standard streams and the
+// signal dispositions what the rest of the program relies on.
+void start_process();
+
+// Whether the console output (standard output) is a terminal.
+bool stdout_is_terminal();
+
+// Write all of text to standard output or standard error. A console that cannot be written to
+// has nobody to tell, so failures are dropped.
+void write_stdout(std::string_view text);
+void write_stderr(std::string_view text);
+
+std::optional<std::string> getenv(const char* name);
+
+// Starts the next program of the suite with args (args[0] its own name), found on PATH, never
+// through a shell. Where the process can be replaced it is; elsewhere the program is waited
+// for and the process ends with its status. Returns only when the program cannot be started.
+void start_next(const std::string& program, const std::vector<std::string>& args);
+
+// ---- what an interrupted run leaves behind ----------------------------------------------------
+
+// When the process is ended by an interruption (Ctrl-C, a termination request, a hang-up, a
+// closed console window), the file last named here is removed and, when asked for, the
+// console's colours are reset; then the process ends as the interruption would have ended it.
+// An empty name means nothing to remove. Not for concurrent use.
+void remove_on_interrupt(const std::string& name);
+void reset_color_on_interrupt(bool reset);
+
+// ---- files --------------------------------------------------------------------------------
+
+// The system's own words for why the last call of this layer that failed did ("No such file or
+// directory", "Is a directory"), for a message that names the file. Ask right after the failure.
+std::string last_error();
+
+// Opens a file for reading; fails for a directory ("Is a directory").
+File open_read(const std::string& name);
+// Reads up to size bytes at the file position: the number read, 0 at the end, -1 after an
+// error.
+int64_t read(File file, void* data, size_t size);
+// Reads up to size bytes at offset, leaving the file position alone; results as read().
+int64_t read_at(File file, int64_t offset, void* data, size_t size);
+// Writes all of size bytes at the file position.
+bool write(File file, const void* data, size_t size);
+// Writes all of size bytes at offset, leaving the file position alone.
+bool write_at(File file, int64_t offset, const void* data, size_t size);
+// Whether the file can be repositioned: a regular file, not a pipe, a FIFO or a terminal.
+bool can_seek(File file);
+// Moves to offset from the start: the new offset, -1 after an error.
+int64_t seek(File file, int64_t offset);
+// Closes the file and invalidates the handle: false when the close reported an error.
+bool close(File& file);
+
+std::optional<FileId> file_id(File file);
+// The file the name leads to, after symbolic links.
+std::optional<FileId> file_id(const std::string& name);
+
+// Where writing to name would put the file, and the permissions it is to get: through
+// symbolic links to their target, an existing file's own permissions, else the default ones
+// for a new file. Nothing when name cannot be written that way: a directory ("Is a directory"),
+// a device or other special file ("File exists"), a file that may not be written.
+struct OutputPlace {
+  std::string name;
+  uint32_t mode = 0;
+};
+std::optional<OutputPlace> output_place(const std::string& name);
+
+// Creates a new file, exclusively, in the directory that name is in, with the permissions
+// given, for reading and writing; its name goes to *temp_name.
+File create_beside(const std::string& name, uint32_t mode, std::string* temp_name);
+
+// A file without a name, for scratch data; it is gone when closed or when the process ends.
+File open_scratch();
+
+// Puts from in place of to, atomically: to is either the old file or the new one.
+bool replace(const std::string& from, const std::string& to);
+
+bool remove(const std::string& name);
+
+}  // namespace zemb::platform

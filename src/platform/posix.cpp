@@ -1,0 +1,250 @@
+// The platform layer on POSIX systems.
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace zemb::platform {
+
+namespace {
+
+int fd_of(File file) {
+  return static_cast<int>(file.handle);
+}
+
+File file_of(int fd) {
+  return File{fd < 0 ? -1 : static_cast<intptr_t>(fd)};
+}
+
+void write_fd(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t got = ::write(fd, text.data(), text.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    text.remove_prefix(static_cast<size_t>(got));
+  }
+}
+
+// What the interruption handler does, prepared beforehand so that the handler itself only
+// reads what these hold.
+std::atomic<const char*> g_remove{nullptr};
+std::atomic<bool> g_reset_color{false};
+
+// A closed standard descriptor would be the next file's: the deck or the model would take
+// descriptor 1 or 2 and receive the console text. Each one closed gets /dev/null instead;
+// taken in order, the lowest free descriptor is always the one being filled.
+void fill_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) ::close(null);
+  }
+}
+
+}  // namespace
+
+void start_process() {
+  fill_standard_descriptors();
+  // A console piped into a program that stops reading must not kill the run half way (and
+  // leave its temporary model file behind): console writes just fail quietly instead.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Past a file-size limit a write fails, and the run reports that like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool stdout_is_terminal() {
+  return ::isatty(1) == 1;
+}
+
+void write_stdout(std::string_view text) {
+  write_fd(1, text);
+}
+
+void write_stderr(std::string_view text) {
+  write_fd(2, text);
+}
+
+std::optional<std::string> getenv(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+void start_next(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> list;
+  for (const std::string& a : args) list.push_back(const_cast<char*>(a.c_str()));
+  list.push_back(nullptr);
+  ::execvp(program.c_str(), list.data());
+}
+
+void remove_on_interrupt(const std::string& name) {
+  char* copy = nullptr;
+  if (!name.empty()) {
+    copy = new char[name.size() + 1];
+    std::memcpy(copy, name.c_str(), name.size() + 1);
+  }
+  // A handler runs on this one thread and never returns, so once the exchange is done no
+  // handler can still be reading the old copy.
+  delete[] g_remove.exchange(copy);
+}
+
+void reset_color_on_interrupt(bool reset) {
+  g_reset_color = reset;
+}
+
+std::string last_error() {
+  return std::strerror(errno);
+}
+
+File open_read(const std::string& name) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return File{};
+  struct stat st;
+  int reason = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (reason != 0) {
+    ::close(fd);
+    errno = reason;
+    return File{};
+  }
+  return file_of(fd);
+}
+
+int64_t read(File file, void* data, size_t size) {
+  ssize_t got;
+  do {
+    got = ::read(fd_of(file), data, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+int64_t read_at(File file, int64_t offset, void* data, size_t size) {
+  ssize_t got;
+  do {
+    got = ::pread(fd_of(file), data, size, offset);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+bool write(File file, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t got = ::write(fd_of(file), p, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool write_at(File file, int64_t offset, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t got = ::pwrite(fd_of(file), p, size, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    size -= static_cast<size_t>(got);
+    offset += got;
+  }
+  return true;
+}
+
+bool can_seek(File file) {
+  struct stat st;
+  if (::fstat(fd_of(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return ::lseek(fd_of(file), 0, SEEK_CUR) >= 0;
+}
+
+int64_t seek(File file, int64_t offset) {
+  return ::lseek(fd_of(file), offset, SEEK_SET);
+}
+
+bool close(File& file) {
+  if (!file.valid()) return true;
+  int rc = ::close(fd_of(file));
+  file = File{};
+  return rc == 0;
+}
+
+std::optional<FileId> file_id(File file) {
+  struct stat st;
+  if (::fstat(fd_of(file), &st) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<FileId> file_id(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<OutputPlace> output_place(const std::string& name) {
+  OutputPlace place{name, 0};
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+      return std::nullopt;
+    }
+    if (::access(name.c_str(), W_OK) != 0) return std::nullopt;
+    char* real = ::realpath(name.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    place.name = real;
+    std::free(real);
+    place.mode = st.st_mode & 07777;
+  } else {
+    if (errno != ENOENT) return std::nullopt;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    place.mode = 0666 & ~mask;
+  }
+  return place;
+}
+
+File create_beside(const std::string& name, uint32_t mode, std::string* temp_name) {
+  std::vector<char> temp(name.begin(), name.end());
+  const char kSuffix[] = ".XXXXXX";
+  temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with its terminator
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return File{};
+  ::fchmod(fd, static_cast<mode_t>(mode));
+  *temp_name = temp.data();
+  return file_of(fd);
+}
+
+File open_scratch() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string where = dir && *dir ? dir : "/tmp";
+#ifdef O_TMPFILE
+  int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) return file_of(fd);
+#endif
+  std::string name = where + "/zemb-XXXXXX";
+  int tmp = ::mkostemp(name.data(), O_CLOEXEC);
+  if (tmp < 0) return File{};
+  ::unlink(name.c_str());
+  return file_of(tmp);
+}
+
+bool replace(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove(const std::string& name) {
+  return std::remove(name.c_str()) == 0;
+}
+
+}  // namespace zemb::platform
+
+#endif  // _WIN32
