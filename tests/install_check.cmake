@@ -1,8 +1,10 @@
-# Installs a build into PREFIX and checks that what lands there is exactly the layout the README
-# promises, that the install manifest lists every file of it (zethm included), and that the
+# Installs a build into PREFIX and checks that what lands there has the layout the README
+# promises, that the install manifest lists every file installed (zethm included), and that the
 # installed programs run under both names.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=... -DBINDIR=bin -DMANDIR=share/man
 #         -DDOCDIR=share/doc/zemb -DWITH_ZEMBDUMP=0|1 [-DCONFIG=...] -P install_check.cmake
+
+cmake_minimum_required(VERSION 3.25)
 
 function(join_lines out)
   string(REPLACE ";" "\n  " text "${ARGN}")
@@ -54,14 +56,17 @@ list(SORT expected)
 list(SORT listed)
 file(GLOB_RECURSE present LIST_DIRECTORIES false ${PREFIX}/*)
 list(SORT present)
-join_lines(expected_text ${expected})
-if(NOT listed STREQUAL expected)
-  join_lines(text ${listed})
-  message(FATAL_ERROR "install manifest:\n${text}\nexpected:\n${expected_text}")
-endif()
-if(NOT present STREQUAL expected)
-  join_lines(text ${present})
-  message(FATAL_ERROR "files installed:\n${text}\nexpected:\n${expected_text}")
+# What this project installs must be there; whatever is there, the manifest must list, and
+# nothing else (other parts of the build may install more).
+join_lines(present_text ${present})
+join_lines(listed_text ${listed})
+foreach(file IN LISTS expected)
+  if(NOT file IN_LIST present)
+    message(FATAL_ERROR "not installed: ${file}\nfiles installed:\n${present_text}")
+  endif()
+endforeach()
+if(NOT listed STREQUAL present)
+  message(FATAL_ERROR "install manifest:\n${listed_text}\nfiles installed:\n${present_text}")
 endif()
 
 # Relative links, so that the tree can be moved (DESTDIR, relocated packages).
