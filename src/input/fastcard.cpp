@@ -28,6 +28,9 @@ void fast_take(Run& run, const FastLine& line, const char* q) {
   run.for_ptr = static_cast<int32_t>(q - line.begin);
   run.last_card_free = true;
   ++run.inpln;
+  // A value read after the card's fields may still run on to the next line: say whose it is.
+  run.diag.record_line = run.inpln;
+  run.diag.record_values = 0;
   run.fpin.skip(line.size_in_file);
 }
 

@@ -11,6 +11,11 @@ struct Run;
 // (FORTRAN-like: "4I5 I3 I2 4I5 X2 3I1 4I5 F10"; see forstuff.cpp for the letters).
 void for_fscanf(Run& run, const char* format, ...);
 
+// Names the stored values of the next card that for_fscanf reads, for messages about its
+// fields: blank separated, one a value; a name ending in "[]" serves all values of its array
+// token. Costs one store; the names are looked at only when a field needs a message.
+void name_fields(Run& run, const char* names);
+
 // FORTRAN real field conversion: 1.5-3, 2.5D3, "1.5E 3" and the ordinary forms.
 double ascii2double(const char* ascii);
 

@@ -44,6 +44,9 @@ MasterCard read_master(Run& run) {
               &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo, &m.ndyn, &m.modex, &m.nad, &m.keqb,
               &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt, &m.minb, &m.iplt, &m.nsrc, &m.grav);
   } else {
+    name_fields(
+        run,
+        "NUMNP NELTYP LL NF igeo NDYN modex nad keqb n10s idef igst iest iwt minb iplt nsrc GRAV");
     for_fscanf(run, "4I5 I3 I2 4I5 X2 3I1 4I5 F10", &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo,
                &m.ndyn, &m.modex, &m.nad, &m.keqb, &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt,
                &m.minb, &m.iplt, &m.nsrc, &m.grav);

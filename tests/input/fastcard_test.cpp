@@ -115,7 +115,9 @@ class FastCard : public testing::TestWithParam<OddCard> {};
 
 TEST_P(FastCard, LeavesWhatTheReadersLeave) {
   const OddCard& c = GetParam();
-  const std::string deck = "first line\n" + c.card + "9 9 9 9 9 9 9 9 9 9 9 9 9\n";
+  // More lines behind the card: the last few hundred bytes of a deck take the readers' way.
+  std::string deck = "first line\n" + c.card;
+  for (int k = 0; k < 40; ++k) deck += "9 9 9 9 9 9 9 9 9 9 9 9 9\n";
   bool took_fast = false;
   Outcome fast, slow;
   switch (c.shape) {
@@ -165,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "2.5\x1F"
                 "3\x0B"
                 "4.5 5 6.5\n",
-                true},
+                false},
         OddCard{"more_fields_than_read", kMixedShape, "1 2.5 3 4.5 5 6.5 7 8 x y 1.5-3\n", true},
         OddCard{"line_of_253", kMixedShape, padded("1 2.5 3 4.5 5 6.5", 253) + "\n", true},
         OddCard{"line_of_253_cr_lf", kMixedShape, padded("1 2.5 3 4.5 5 6.5", 253) + "\r\n", true},
