@@ -19,9 +19,12 @@ namespace zemb {
 //
 // The batch holds as many records as the pool bytes from `offset` take, less one. A negative
 // nele never runs out: cards are read until the deck ends, where the reader ends the run.
-template <class L, class S, class Fill>
-void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*),
-                     Fill fill) {
+//
+// `fast` may take a whole plain card in one step (see fast_card): it returns false, having read
+// nothing, for any card that `fill` has to read.
+template <class L, class S, class Fill, class Fast>
+void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*), Fill fill,
+                     Fast fast) {
   if (nele == 0) return;
   const int64_t available = offset < 0 ? -1 : static_cast<int64_t>(run.memsize) - offset;
   const int64_t capacity = available < 0 ? -1 : available / static_cast<int64_t>(sizeof(L)) - 1;
@@ -35,14 +38,22 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
     const int64_t count = (left > 0 && left < capacity) ? left : capacity;
     for (int64_t i = 0; i < count; ++i) {
       cntdwn(run, static_cast<int32_t>(left - i));
-      for_newline(run);
       L rec{};
-      fill(rec);
+      if (!fast(rec)) {
+        for_newline(run);
+        fill(rec);
+      }
       prop.set(static_cast<size_t>(i), rec);
     }
     write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count), conv);
     left -= count;
   }
+}
+
+template <class L, class S, class Fill>
+void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*),
+                     Fill fill) {
+  read_in_batches(run, nele, offset, conv, fill, [](L&) { return false; });
 }
 
 // One or more floats per material card at the pool start (`per` of them, in card order); the

@@ -76,6 +76,14 @@ size_t Deck::read_line(char* out, bool* hit_eof) {
   return n;
 }
 
+const char* Deck::peek(size_t* avail, size_t* nul) {
+  while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
+  find_next_nul();
+  *avail = end_ - next_;
+  *nul = next_nul_ == kNoNul ? SIZE_MAX : static_cast<size_t>(next_nul_ - tell());
+  return buf_.data() + next_;
+}
+
 size_t Deck::read_piece(char* out, bool* hit_eof) {
   *hit_eof = false;
   // A whole piece and the CR-LF behind it must be in view.

@@ -36,6 +36,13 @@ class Deck {
   // string then look for it, others need not).
   bool last_had_nul() const { return last_had_nul_; }
 
+  // For readers that parse a line in place: the unread bytes in view, at least a whole line
+  // piece and the CR-LF behind it unless the file ends first. *avail is their number, *nul the
+  // offset among them of the first NUL byte (SIZE_MAX when there is none in view).
+  const char* peek(size_t* avail, size_t* nul);
+  // Steps past n bytes of what peek() showed (a line that was taken in place).
+  void skip(size_t n) { next_ += n; }
+
   int64_t tell() const { return buf_pos_ + static_cast<int64_t>(next_); }
   void seek(int64_t offset);
   void rewind() { seek(0); }

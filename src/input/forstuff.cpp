@@ -7,7 +7,6 @@
 #include <string>
 
 #include "input/realscan.h"
-#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -50,6 +49,7 @@ void store(void* array, void* dest, int k, T v) {
 // Reads one deck line piece into buf as a C string without its line feed. Returns false at
 // end of file when nothing at all could be read.
 bool read_card(Run& run, char* buf, int32_t* len, bool* hit_eof) {
+  run.diag.card_at = run.fpin.tell();
   size_t n = run.fpin.read_line(buf, hit_eof);
   if (n > 0 && buf[n - 1] == '\n') --n;
   buf[n] = '\0';
@@ -172,18 +172,23 @@ double ascii2double(const char* ascii) {
 
 // ---- reports -----------------------------------------------------------------------------------
 
-void for_war(Run& run, int errnum) {
-  if ((run.warned & errnum) == 0) {
-    const char* text = errnum == 1   ? "Premature End Of Line"
-                       : errnum == 2 ? "Float Run-together"
-                                     : "Unknown warning";
-    run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln), text);
-    card_context(run);
-  }
+namespace {
+
+const char* warning_text(int errnum) {
+  return errnum == 1   ? "Premature End Of Line"
+         : errnum == 2 ? "Float Run-together"
+                       : "Unknown warning";
+}
+
+// The console's warning, once a kind and run.
+void console_warning(Run& run, int errnum) {
+  if ((run.warned & errnum) == 0)
+    run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln),
+                   warning_text(errnum));
   run.warned = static_cast<uint16_t>(run.warned | errnum);
 }
 
-void for_err(Run& run, int errnum) {
+const char* error_text(int errnum) {
   static const char* const kText[] = {"",
                                       "Premature End Of File",
                                       "Non-short value",
@@ -191,32 +196,25 @@ void for_err(Run& run, int errnum) {
                                       "Non-float value",
                                       "Non-double value",
                                       "Non-unsigned short value"};
-  const char* text = errnum >= 0 && errnum <= 6 ? kText[errnum] : "Unknown error";
-  run.con.printf(" ### Input error at line #%ld: %s\n     Use \"free format\" input if possible\n",
-                 static_cast<long>(run.inpln), text);
-  card_context(run);
-  fail(run);
+  return errnum >= 0 && errnum <= 6 ? kText[errnum] : "Unknown error";
 }
 
-void card_context(Run& run) {
-  if (!run.fpin.is_open() || run.inpln <= 0) return;
-  const char* text = run.last_card_free ? run.for_line : run.card;
-  int32_t len = run.last_card_free ? run.for_len : run.card_len;
-  int32_t col = run.last_card_free ? run.for_ptr : run.card_col;
-  std::string block = run.deckname + ":" + std::to_string(run.inpln) + ":\n";
-  block.append(text, static_cast<size_t>(len));
-  block += '\n';
-  if (col >= 0 && col <= len) {
-    // Tabs are kept so that the caret lines up however the terminal expands them.
-    for (int32_t k = 0; k < col; ++k) block += text[k] == '\t' ? '\t' : ' ';
-    block += "^\n";
-  }
-  run.con.flush();
-  if (run.host.write_err) {
-    run.host.write_err(block);
-  } else {
-    platform::write_stderr(block);
-  }
+void console_error(Run& run, int errnum) {
+  run.con.printf(" ### Input error at line #%ld: %s\n     Use \"free format\" input if possible\n",
+                 static_cast<long>(run.inpln), error_text(errnum));
+}
+
+}  // namespace
+
+void for_war(Run& run, int errnum) {
+  console_warning(run, errnum);
+  diagnose_here(run, Severity::kWarning, warning_text(errnum));
+}
+
+void for_err(Run& run, int errnum) {
+  console_error(run, errnum);
+  diagnose_here(run, Severity::kError, error_text(errnum));
+  fail(run);
 }
 
 // ---- free-field readers ------------------------------------------------------------------------
@@ -231,6 +229,8 @@ void for_newline(Run& run) {
   run.for_ptr = 0;
   ++run.inpln;
   run.last_card_free = true;
+  run.diag.record_line = run.inpln;
+  run.diag.record_values = 0;
 }
 
 namespace {
@@ -248,20 +248,59 @@ struct NumberStarts {
 constexpr NumberStarts kLongStarts(false);
 constexpr NumberStarts kFloatStarts(true);
 
+// The values on a line as the free-field readers take them: a token starts at a digit, sign or
+// point and runs to the next separator.
+int32_t values_on(const char* line, int32_t len) {
+  int32_t n = 0;
+  for (int32_t k = 0; k < len;) {
+    const char c = line[k];
+    if (is_digit(c) || c == '+' || c == '-' || c == '.') {
+      ++n;
+      while (k < len && !ends_token(line[k])) ++k;
+    } else {
+      ++k;
+    }
+  }
+  return n;
+}
+
+// Says which value of which record came from a line after the record's first one: the slip
+// that moves every later value of a short card by one field.
+[[gnu::noinline]] void report_continuation(Run& run) {
+  const Diagnostics& d = run.diag;
+  std::string what = d.record ? std::string("the ") + d.record->name : "the record";
+  std::string value;
+  int32_t k = 0;
+  if (d.record)
+    for (const char* const* n = d.record->names; *n && k <= d.record_values; ++n, ++k)
+      if (k == d.record_values) value = *n;
+  if (value.empty()) value = "value " + std::to_string(d.record_values + 1);
+  diagnose_here(run, Severity::kWarning,
+                "Premature End Of Line: " + what + " of line " + std::to_string(d.record_line) +
+                    " goes on here; " + value + " taken from line " + std::to_string(run.inpln));
+}
+
 // Moves for_ptr to the next character that can start a number, reading further lines as
 // needed (with the once-per-run warning that a record went on to the next line), and returns
 // where it is.
 [[gnu::noinline]] const char* find_number_on_next_lines(Run& run, const NumberStarts& starts) {
+  bool continued = false;
   for (;;) {
     if (run.for_ptr < 0 || run.for_ptr >= run.for_len) {
-      for_war(run, 1);
+      console_warning(run, 1);
+      const int32_t first_line = run.diag.record_line;
+      const int32_t values = run.diag.record_values + values_on(run.for_line, run.for_len);
+      continued = run.for_ptr >= 0;
       for_newline(run);
+      run.diag.record_line = first_line;
+      run.diag.record_values = values;
     }
     const char* line = run.for_line;
     const char* p = line + run.for_ptr;
     while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
     if (*p != '\0') {
       run.for_ptr = static_cast<int32_t>(p - line);
+      if (continued) report_continuation(run);
       return p;
     }
     run.for_ptr = run.for_len;  // a NUL is the end of the line, wherever it stands
@@ -282,6 +321,21 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   return find_number_on_next_lines(run, starts);
 }
 
+// A token that its reader cannot take: the run ends, a check reports it and goes on after
+// the token. for_ptr stands on the first character that does not fit.
+[[gnu::noinline]] void bad_token(Run& run, int errnum, const char* start) {
+  const char* end = run.for_line + run.for_ptr;
+  while (!ends_token(*end)) ++end;
+  const std::string token(start, static_cast<size_t>(end - start));
+  const char* hint = errnum == 3 ? "an integer field takes an optional sign and digits only"
+                                 : "a real takes digits, a point and an exponent only";
+  console_error(run, errnum);
+  diagnose_here(run, Severity::kError,
+                std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint);
+  if (run.diag.mode != DeckMode::kCheck) fail(run);
+  run.for_ptr = static_cast<int32_t>(end - run.for_line);
+}
+
 }  // namespace
 
 // The line ends in a NUL at for_len, which the scans below use as their stop.
@@ -295,7 +349,7 @@ int32_t for_getlong(Run& run) {
   for (; is_digit(*q); ++q) v = v * 10u + static_cast<uint32_t>(*q - '0');
   // After its first character the token may hold digits only.
   run.for_ptr = static_cast<int32_t>(q - line);
-  if (!ends_token(*q)) for_err(run, 3);
+  if (!ends_token(*q)) bad_token(run, 3, p);
   return static_cast<int32_t>(neg ? 0u - v : v);
 }
 
@@ -323,7 +377,8 @@ double for_getfloat(Run& run) {
       break;
     }
     run.for_ptr = static_cast<int32_t>(p - line);
-    for_err(run, 4);
+    bad_token(run, 4, start);
+    return value;
   }
   run.for_ptr = static_cast<int32_t>(p - line);
   return value;

@@ -17,11 +17,6 @@ double ascii2double(const char* ascii);
 void for_war(Run& run, int errnum);
 [[noreturn]] void for_err(Run& run, int errnum);
 
-// Writes, on standard error, where the last message points: the deck's name and line, the card
-// read last, and a caret under the field being read when there is one. Standard output is
-// flushed first so that the two streams stay in order on a terminal.
-void card_context(Run& run);
-
 // Free-field readers: values separated by anything that cannot start a number, across lines.
 void for_newline(Run& run);
 int32_t for_getlong(Run& run);

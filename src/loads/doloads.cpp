@@ -3,6 +3,7 @@
 // that close the model file, and the deck is closed.
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "driver/pool.h"
 #include "input/forstuff.h"
@@ -109,7 +110,10 @@ bool lc_in_range(const Run& run, int16_t lc) {
 Verdict ignore_card(Run& run, const char* what) {
   run.con.printf("!! Error in %s number at line #%ld, data ignored.\n", what,
                  static_cast<long>(run.inpln));
-  card_context(run);
+  // In fixed columns the node number stands in columns 1-5 and the load case in 6-10.
+  const int32_t column = run.in_long ? -1 : std::strcmp(what, "node") == 0 ? 0 : 5;
+  diagnose(run, Severity::kWarning, column,
+           std::string("Error in ") + what + " number, data ignored");
   return Verdict::kIgnored;
 }
 

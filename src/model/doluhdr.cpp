@@ -136,7 +136,9 @@ void doluhdr(Run& run, const char* parm) {
   if (m.numnp > 32767 && run.out_long == 0) {
     run.con.printf("\nNumber of nodes %ld inconsistent with short file format\n\n",
                    static_cast<long>(m.numnp));
-    card_context(run);
+    diagnose(run, Severity::kError, 0,
+             "Number of nodes " + std::to_string(m.numnp) +
+                 " inconsistent with short file format; use /l for long records");
     fail(run);
   }
   if (!(m.grav > 1e-10)) m.grav = 386.4;

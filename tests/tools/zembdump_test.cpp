@@ -3,12 +3,14 @@
 // auxiliary records, in either record width.
 #include "zembdump.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -376,6 +378,8 @@ TYPED_TEST(ZembdumpTest, JsonHoldsTheCountsOfEverySection) {
   EXPECT_EQ(j["disagreements"], 0);
 }
 
+#ifndef _WIN32
+// Python and the shell are the build machine's, out of reach of a Windows test program.
 // Runs meshio (Debian's python3-meshio, hence the system interpreter) on the VTK file.
 std::string meshio_summary(const TempDir& dir, const std::string& vtu) {
   std::string script = dir.write("summary.py",
@@ -436,6 +440,8 @@ TYPED_TEST(ZembdumpTest, VtkDataArraysAreBinaryUnlessTextIsAsked) {
   EXPECT_EQ(b_mesh, meshio_summary(this->dir, text));
   EXPECT_EQ(b_mesh.substr(0, 2), "9\n") << b_mesh;
 }
+
+#endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
   const std::string& whole = this->sample.bytes;
@@ -585,6 +591,7 @@ TEST(Zembdump, CommandLine) {
             "zembdump: /nonexistent/model.lst: cannot be read (No such file or directory)\n");
 }
 
+#ifndef _WIN32
 // Runs the installed program through the shell; returns the exit status.
 int shell_status(const std::string& command) {
   int rc = std::system(command.c_str());
@@ -816,6 +823,8 @@ TEST(Zembdump, OutputThatCannotBeWrittenFails) {
     EXPECT_EQ(read_file(err), "zembdump: " + c.message);
   }
 }
+#endif  // _WIN32
+
 }  // namespace
 }  // namespace zemb::test
 
