@@ -34,7 +34,7 @@ void fail(Run& run) {
 
 void too_big(Run& run) {
   run.con.put("** Problem size is too big to fit in memory\n");
-  card_context(run);
+  diagnose(run, Severity::kError, -1, "Problem size is too big to fit in memory");
   fail(run);
 }
 

@@ -10,6 +10,28 @@ namespace zemb {
 namespace {
 constexpr size_t kBlock = 1 << 17;
 constexpr char kCtrlZ = 26;
+
+bool is_control(unsigned char c) {
+  return c < 32 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// The first byte that a text deck does not hold (a NUL or a control character other than tab,
+// line feed and carriage return), sixteen bytes a step: decks are large and such bytes rare.
+const char* find_control_byte(const char* p, size_t n) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  const char* end = p + n;
+  for (; end - p >= 16; p += 16) {
+    Bytes v;
+    std::memcpy(&v, p, sizeof v);
+    const auto odd = (v < 32) & (v != '\t') & (v != '\n') & (v != '\r');
+    uint64_t half[2];
+    std::memcpy(half, &odd, sizeof half);
+    if ((half[0] | half[1]) != 0) break;
+  }
+  for (; p < end; ++p)
+    if (is_control(static_cast<unsigned char>(*p))) return p;
+  return nullptr;
+}
 }  // namespace
 
 DeckCopy::~DeckCopy() {
@@ -69,8 +91,8 @@ bool Deck::open(const std::string& path) {
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = false;
-  next_nul_ = -1;
-  nul_scanned_to_ = 0;
+  next_control_ = -1;
+  control_scanned_to_ = 0;
   return true;
 }
 
@@ -108,29 +130,38 @@ bool Deck::fill() {
   return true;
 }
 
-void Deck::find_next_nul() {
+void Deck::find_next_control() {
   const int64_t at = tell();
   const int64_t loaded = buf_pos_ + static_cast<int64_t>(end_);
-  if (next_nul_ >= at && (next_nul_ != kNoNul || nul_scanned_to_ >= loaded)) return;
-  const int64_t from = next_nul_ == kNoNul && nul_scanned_to_ > at ? nul_scanned_to_ : at;
+  if (next_control_ >= at && (next_control_ != kNone || control_scanned_to_ >= loaded)) return;
+  const int64_t from =
+      next_control_ == kNone && control_scanned_to_ > at ? control_scanned_to_ : at;
   const char* base = buf_.data() - buf_pos_;  // so that base + offset is that byte
-  const void* nul = std::memchr(base + from, '\0', static_cast<size_t>(loaded - from));
-  next_nul_ = nul ? static_cast<const char*>(nul) - base : kNoNul;
-  nul_scanned_to_ = loaded;
+  const char* odd = find_control_byte(base + from, static_cast<size_t>(loaded - from));
+  next_control_ = odd ? odd - base : kNone;
+  control_scanned_to_ = loaded;
 }
 
 size_t Deck::read_line(char* out, bool* hit_eof) {
   const int64_t start = tell();
   size_t n = read_piece(out, hit_eof);
-  last_had_nul_ = next_nul_ >= start && next_nul_ < tell();
+  last_had_control_ = next_control_ >= start && next_control_ < tell();
   return n;
+}
+
+const char* Deck::peek(size_t* avail, size_t* nul) {
+  while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
+  find_next_control();
+  *avail = end_ - next_;
+  *nul = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - tell());
+  return buf_.data() + next_;
 }
 
 size_t Deck::read_piece(char* out, bool* hit_eof) {
   *hit_eof = false;
   // A whole piece and the CR-LF behind it must be in view.
   while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
-  find_next_nul();
+  find_next_control();
   const char* p = buf_.data() + next_;
   size_t avail = end_ - next_;
   if (avail == 0) {
@@ -170,8 +201,8 @@ void Deck::seek(int64_t offset) {
   buf_pos_ = at < 0 ? 0 : at;
   next_ = end_ = 0;
   at_end_ = false;
-  next_nul_ = -1;
-  nul_scanned_to_ = buf_pos_;
+  next_control_ = -1;
+  control_scanned_to_ = buf_pos_;
 }
 
 bool Deck::same_file(const std::string& path) const {

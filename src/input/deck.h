@@ -56,9 +56,18 @@ class Deck {
   // (including a read of nothing at all).
   size_t read_line(char* out, bool* hit_eof);
 
-  // Whether the piece read last holds a NUL byte (rare; callers that treat the text as a C
-  // string then look for it, others need not).
-  bool last_had_nul() const { return last_had_nul_; }
+  // Whether the piece read last holds a NUL or another control byte that text does not hold
+  // (tab, line feed and carriage return are text). Rare: callers that treat the text as a C
+  // string, or report such bytes, then look for them; others need not.
+  bool last_had_control() const { return last_had_control_; }
+
+  // For readers that parse a line in place: the unread bytes in view, at least a whole line
+  // piece and the CR-LF behind it unless the file ends first. *avail is their number, *nul the
+  // offset among them of the first NUL or other control byte that text does not hold (SIZE_MAX
+  // when there is none in view): a line holding one is left to the readers, which report it.
+  const char* peek(size_t* avail, size_t* nul);
+  // Steps past n bytes of what peek() showed (a line that was taken in place).
+  void skip(size_t n) { next_ += n; }
 
   int64_t tell() const { return buf_pos_ + static_cast<int64_t>(next_); }
   void seek(int64_t offset);
@@ -74,7 +83,7 @@ class Deck {
 
  private:
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
-  void find_next_nul();
+  void find_next_control();
   size_t read_piece(char* out, bool* hit_eof);
   platform::File file_;
   std::unique_ptr<DeckCopy> copy_;  // only for a deck that cannot be repositioned
@@ -84,12 +93,12 @@ class Deck {
   size_t end_ = 0;       // bytes valid in buf_
   int64_t buf_pos_ = 0;  // file offset of buf_[0]
   bool at_end_ = false;  // no more bytes behind buf_ (end of file or Ctrl-Z seen)
-  // The file offset of the first NUL at or after the read position, as far as the loaded
-  // bytes tell (kNoNul: none up to nul_scanned_to_); -1 when unknown.
-  static constexpr int64_t kNoNul = INT64_MAX;
-  int64_t next_nul_ = -1;
-  int64_t nul_scanned_to_ = 0;
-  bool last_had_nul_ = false;
+  // The file offset of the first control byte at or after the read position, as far as the loaded
+  // bytes tell (kNone: none up to control_scanned_to_); -1 when unknown.
+  static constexpr int64_t kNone = INT64_MAX;
+  int64_t next_control_ = -1;
+  int64_t control_scanned_to_ = 0;
+  bool last_had_control_ = false;
 };
 
 }  // namespace zemb

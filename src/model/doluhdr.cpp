@@ -44,6 +44,9 @@ MasterCard read_master(Run& run) {
               &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo, &m.ndyn, &m.modex, &m.nad, &m.keqb,
               &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt, &m.minb, &m.iplt, &m.nsrc, &m.grav);
   } else {
+    name_fields(
+        run,
+        "NUMNP NELTYP LL NF igeo NDYN modex nad keqb n10s idef igst iest iwt minb iplt nsrc GRAV");
     for_fscanf(run, "4I5 I3 I2 4I5 X2 3I1 4I5 F10", &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo,
                &m.ndyn, &m.modex, &m.nad, &m.keqb, &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt,
                &m.minb, &m.iplt, &m.nsrc, &m.grav);
@@ -136,7 +139,9 @@ void doluhdr(Run& run, const char* parm) {
   if (m.numnp > 32767 && run.out_long == 0) {
     run.con.printf("\nNumber of nodes %ld inconsistent with short file format\n\n",
                    static_cast<long>(m.numnp));
-    card_context(run);
+    diagnose(run, Severity::kError, 0,
+             "Number of nodes " + std::to_string(m.numnp) +
+                 " inconsistent with short file format; use /l for long records");
     fail(run);
   }
   if (!(m.grav > 1e-10)) m.grav = 386.4;

@@ -1,4 +1,4 @@
-// The deck reader: line pieces, true offsets, and where NUL bytes are.
+// The deck reader: line pieces, true offsets, and where NUL and other control bytes are.
 #include "input/deck.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,14 @@
 namespace zemb::test {
 namespace {
 
-TEST(Deck, TellsWhichPiecesHoldANul) {
+TEST(Deck, TellsWhichPiecesHoldAControlByte) {
   TempDir dir;
   std::string big(300000, 'x');  // more than one block, so the search crosses a refill
   for (size_t k = 100; k < big.size(); k += 101) big[k] = '\n';
   big[150000] = '\0';
-  std::string text = std::string("ab\0c\n", 5) + "plain\n" + big + std::string("\nend\0\n", 6);
+  big[250001] = '\x07';
+  // Tabs and carriage returns are text.
+  std::string text = std::string("ab\0c\n", 5) + "pl\tain\r\n" + big + std::string("\nend\0\n", 6);
   text.append("tail", 4);
   std::string path = dir.write("nul.dat", text);
   Deck deck;
@@ -23,7 +25,7 @@ TEST(Deck, TellsWhichPiecesHoldANul) {
   bool eof = false;
   auto next = [&] {
     deck.read_line(out, &eof);
-    return deck.last_had_nul();
+    return deck.last_had_control();
   };
   EXPECT_TRUE(next());
   EXPECT_FALSE(next());
@@ -33,7 +35,7 @@ TEST(Deck, TellsWhichPiecesHoldANul) {
     with_nul += next() ? 1 : 0;
     ++pieces;
   }
-  EXPECT_EQ(with_nul, 1) << pieces;
+  EXPECT_EQ(with_nul, 2) << pieces;
   EXPECT_TRUE(next());   // "end\0"
   EXPECT_FALSE(next());  // "tail", the last line without a line feed
   EXPECT_TRUE(eof);
