@@ -135,16 +135,18 @@ void redohdr(Run& run);
 // Appends bytes to the model file; a failed write ends the run.
 void wout(Run& run, const void* data, size_t size);
 
-// Writes one record: as it is in a long run, narrowed by conv in a short one.
+// Writes one record: as it is in a long run, narrowed by conv in a short one. Returns the bytes
+// written, for the offsets that count them.
 template <class L, class S>
-void write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
+int32_t write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
   if (run.out_long) {
     wout(run, &rec, sizeof(L));
-  } else {
-    S s;
-    conv(&rec, &s);
-    wout(run, &s, sizeof(S));
+    return sizeof(L);
   }
+  S s;
+  conv(&rec, &s);
+  wout(run, &s, sizeof(S));
+  return sizeof(S);
 }
 
 // Writes count long records that lie one after the other (in the pool): one write in a long

@@ -11,6 +11,8 @@ config does not give is written only where the card reads 0 as "none" (free boun
 load, no element load factors).
 """
 import argparse
+import contextlib
+import io
 import os
 import sys
 import tomllib
@@ -86,7 +88,7 @@ def _expand_lists(table):
     """C = [a, b] stands for the fields C[0] and C[1] of a card table."""
     out = {}
     for key, value in table.items():
-        if isinstance(value, list):
+        if isinstance(value, list) and key != "rows":
             out.update({f"{key}[{k}]": v for k, v in enumerate(value)})
         else:
             out[key] = value
@@ -174,7 +176,7 @@ def _density(where, what, given, names):
     has = [n for n in ("wt", "ro") if n in given]
     if len(has) != 1:
         raise ConfigError(f"{where}: the {what} needs one of \"wt\" (weight density) and \"ro\" "
-                          f"(mass density), not {'both' if has else 'neither'}")
+                          f"(mass density), {'not both' if has else 'it has neither'}")
     return [n for n in names if n not in ("wt", "ro")] + has
 
 
@@ -189,15 +191,13 @@ def _material_lines(where, dt, given):
     names = _density(where, what, given, dt.material_names())
     rows = []
     if dt.rows is not None:
-        names = names + ["rows"]
-        if "rows" in given:
-            rows = given["rows"]
-            if not isinstance(rows, list) or not rows or not all(isinstance(r, dict) for r in rows):
-                raise ConfigError(f"{where}: rows must be a list of one or more tables of a "
-                                  f"temperature row's fields")
-        _card_values(where, what, {**given, "rows": 0}, names)
-    else:
-        _card_values(where, what, given, names)
+        if "rows" not in given:
+            raise ConfigError(f"{where}: the {what} needs \"rows\", its temperature rows")
+        rows = given.pop("rows")
+        if not isinstance(rows, list) or not rows or not all(isinstance(r, dict) for r in rows):
+            raise ConfigError(f"{where}: rows must be a list of one or more tables of a "
+                              f"temperature row's fields")
+    _card_values(where, what, given, names)
     values = {**given, "mat": 1, "ntc": len(rows)}
     lines = [_card_line(where, c, values) for c in dt.material]
     for k, row in enumerate(rows):
@@ -288,6 +288,10 @@ def _group(mesh, number, group, nnodes):
     for key in ("section", "laminates", "variant"):
         if key in group and key not in dt.extra:
             raise ConfigError(f"{where}: type {code} takes no \"{key}\"")
+    npar = [0] * 18
+    npar[0] = code
+    npar[2] = 1 if dt.material else 0
+    lines = _material_lines(where, dt, group.get("material", {}))
     name = group["cells"]
     if not isinstance(name, str):
         raise ConfigError(f"{where}: cells must be the name of a cell set or a cell type")
@@ -300,11 +304,7 @@ def _group(mesh, number, group, nnodes):
         if cell_type not in dt.cells:
             raise ConfigError(f"{where}: type {code} takes {' and '.join(dt.takes())} cells, "
                               f"\"{name}\" has {cell_type} cells")
-    npar = [0] * 18
-    npar[0] = code
     npar[1] = sum(len(conn) for _, conn in blocks)
-    npar[2] = 1 if dt.material else 0
-    lines = _material_lines(where, dt, group.get("material", {}))
     if "section" in dt.extra:  # the beam: one section, its material count in npar[4]
         lines += _section_lines(where, group)
         npar[4] = 1
@@ -511,10 +511,9 @@ def main(argv=None):
             cfg = tomllib.load(f)
     except (OSError, tomllib.TOMLDecodeError) as e:
         return _fail(f"{args.config}: {e}")
-    try:
-        mesh = meshio.read(args.mesh)
-    except Exception as e:  # meshio raises many kinds; each ends the run the same way
-        return _fail(f"{args.mesh}: cannot be read as a mesh: {e}")
+    mesh, problem = read_mesh(args.mesh)
+    if mesh is None:
+        return _fail(f"{args.mesh}: cannot be read as a mesh: {problem}")
     try:
         p = plan(mesh, cfg)
         _master_check(p)
@@ -533,6 +532,18 @@ def main(argv=None):
     print(f"{args.deck}: {len(p.points)} nodes, {nele} elements in {len(p.groups)} groups, "
           f"{len(p.load_lines)} nodal loads in {p.nlcase} load cases")
     return 0
+
+
+def read_mesh(path):
+    """(mesh, None) or (None, what went wrong). meshio prints the complaints of each format it
+    tries on standard output and ends the process when none fits; both are kept in here."""
+    said = io.StringIO()
+    try:
+        with contextlib.redirect_stdout(said), contextlib.redirect_stderr(said):
+            return meshio.read(path), None
+    except (Exception, SystemExit) as e:  # meshio's readers raise many kinds, and exit
+        text = " ".join(said.getvalue().split())
+        return None, " ".join([text] + ([str(e)] if not isinstance(e, SystemExit) else [])).strip()
 
 
 def _fail(message):

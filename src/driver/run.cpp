@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <new>
 
 #include "platform/platform.h"
 #include "zemb.h"
@@ -122,16 +123,9 @@ Run::~Run() {
   if (membuf) host.release(membuf);
 }
 
-int run_program(Host& host) {
-  if (host.argv.size() == 2 && (host.argv[1] == "--help" || host.argv[1] == "--version")) {
-    std::string text =
-        host.argv[1] == "--help" ? std::string(kUsage) : std::string("zemb ") + ZEMB_VERSION + "\n";
-    if (host.write_out)
-      host.write_out(text);
-    else
-      platform::write_stdout(text);
-    return 0;
-  }
+namespace {
+
+int translate_and_clean_up(Host& host) {
   int status = 1;
   Run run(host);
   try {
@@ -142,6 +136,35 @@ int run_program(Host& host) {
   run.fpout.discard();
   run.con.flush();
   return status;
+}
+
+void write_error(Host& host, std::string_view text) {
+  if (host.write_err)
+    host.write_err(text);
+  else
+    platform::write_stderr(text);
+}
+
+}  // namespace
+
+int run_program(Host& host) {
+  try {
+    if (host.argv.size() == 2 && (host.argv[1] == "--help" || host.argv[1] == "--version")) {
+      std::string text = host.argv[1] == "--help" ? std::string(kUsage)
+                                                  : std::string("zemb ") + ZEMB_VERSION + "\n";
+      if (host.write_out)
+        host.write_out(text);
+      else
+        platform::write_stdout(text);
+      return 0;
+    }
+    return translate_and_clean_up(host);
+  } catch (const std::bad_alloc&) {
+    // Unwinding the run has removed the temporary model file and written out the console;
+    // what is left to do must not need memory.
+    write_error(host, "zemb: out of memory\n");
+    return 1;
+  }
 }
 
 Host process_host(int argc, char** argv) {

@@ -110,7 +110,8 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
   int error = g.name ? 0 : 1;
   const ElementType none;  // an unknown code: nothing but the structural factor record
   const ElementType& t = g.type ? *g.type : none;
-  h.fixlen = t.thermal() ? (out_long ? 122 : 86) : (out_long ? 154 : 118);
+  h.fixlen = t.thermal() ? record_size<LONG_TELFACTOR, SHORT_TELFACTOR>(out_long)
+                         : record_size<LONG_ELFACTOR, SHORT_ELFACTOR>(out_long);
   h.narray = t.narray;
   h.proplen = out_long ? t.proplen_long : t.proplen_short;
   h.numnode = t.numnode;
@@ -136,9 +137,9 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
     fail(run);
   }
 
-  h.arrayoff = (out_long ? 32 : 16) + h.fixlen;
-  h.propoff =
-      static_cast<int32_t>(g.array_bytes + int64_t{t.narray} * (out_long ? 8 : 4) + h.arrayoff);
+  h.arrayoff = record_size<LONG_FGROUP_HDR, SHORT_FGROUP_HDR>(out_long) + h.fixlen;
+  const int64_t array_header = record_size<LONG_FARRAY_HDR, SHORT_FARRAY_HDR>(out_long);
+  h.propoff = static_cast<int32_t>(g.array_bytes + t.narray * array_header + h.arrayoff);
   domat(run, g.nmat, n1, n2);
   doprop(run, h.nele, n1);
   run.con.put("\n");

@@ -99,6 +99,14 @@ size_t Deck::read_line(char* out, bool* hit_eof) {
   return n;
 }
 
+const char* Deck::peek(size_t* avail, size_t* control) {
+  while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
+  find_next_control();
+  *avail = end_ - next_;
+  *control = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - tell());
+  return buf_.data() + next_;
+}
+
 size_t Deck::read_piece(char* out, bool* hit_eof) {
   *hit_eof = false;
   // A whole piece and the CR-LF behind it must be in view.

@@ -37,6 +37,14 @@ class Deck {
   // string, or report such bytes, then look for them; others need not.
   bool last_had_control() const { return last_had_control_; }
 
+  // For readers that parse a line in place: the unread bytes in view, at least a whole line
+  // piece and the CR-LF behind it unless the file ends first. *avail is their number, *control
+  // the offset among them of the first NUL or other control byte (as for last_had_control;
+  // SIZE_MAX when there is none in view), which such readers leave to the line reader.
+  const char* peek(size_t* avail, size_t* control);
+  // Steps past n bytes of what peek() showed (a line that was taken in place).
+  void skip(size_t n) { next_ += n; }
+
   int64_t tell() const { return buf_pos_ + static_cast<int64_t>(next_); }
   void seek(int64_t offset);
   void rewind() { seek(0); }

@@ -160,7 +160,7 @@ void planar_materials(MatCards& m) {
     put_awt(m, Wang);
     const uint16_t rows = card_count(ntc);
     m.intc.set(i, static_cast<int16_t>(rows));
-    run.ghdr.propoff += 44 * int32_t{rows};
+    run.ghdr.propoff += int32_t{sizeof(TY3_TEMP)} * rows;
     m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
     for (uint32_t r = 0; r < rows; ++r) {
       float row[11];
@@ -192,7 +192,7 @@ void solid_materials(MatCards& m) {
   }
   read_factor_rows(m, 5);
   m.ntemp = card_count(run.elfr.npar[3]);
-  run.ghdr.propoff += 12 * int32_t{m.ntemp};
+  run.ghdr.propoff += int32_t{sizeof(TY5_SLOAD)} * m.ntemp;
 }
 
 void plate_materials(MatCards& m) {
@@ -324,7 +324,7 @@ void laminate_materials(MatCards& m, bool sandwich) {
     }
   }
   m.ntemp = nlam != 0 ? m.maxlam : 0;
-  run.ghdr.propoff += static_cast<int32_t>(nlam * (10u * m.maxlam + 6u));
+  run.ghdr.propoff += static_cast<int32_t>(nlam * laminate_size(m.maxlam));
   read_factor_rows(m, 5);
 }
 
@@ -344,7 +344,9 @@ void boundary_materials(MatCards& m) {
 
 namespace {
 
-// Thermal and electrostatic materials with their temperature rows.
+// Thermal and electrostatic materials with their temperature rows; the planar rows have the
+// solids' size, so one reader serves them all.
+static_assert(sizeof(TY40_TEMP) == sizeof(TY38_TEMP));
 void thermal_rows(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
@@ -357,7 +359,7 @@ void thermal_rows(MatCards& m) {
     put_awt(m, sa[1]);
     const uint16_t rows = card_count(ntc);
     m.intc.set(i, static_cast<int16_t>(rows));
-    run.ghdr.propoff += 20 * int32_t{rows};
+    run.ghdr.propoff += int32_t{sizeof(TY38_TEMP)} * rows;
     m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
     for (uint32_t r = 0; r < rows; ++r) {
       float row[5];
@@ -407,7 +409,7 @@ namespace {
 void write_group_header(Run& run, uint32_t nrgel) {
   LONG_FGROUP_HDR h = run.ghdr;
   if (h.type == 13) h.nele = static_cast<int32_t>(nrgel);
-  write_record(run, h, ghdr_long2short);
+  run.mhdr.lchoff += write_record(run, h, ghdr_long2short);
 }
 
 // ---- array contents ----
@@ -523,8 +525,7 @@ void emit_axes(Run& run, Values& v, uint32_t count) {
     rec.nc = truncated16(v.take());
     rec.ni = truncated16(v.take());
     rec.nj = truncated16(v.take());
-    write_record(run, rec, maxis_long2short);
-    run.mhdr.lchoff += run.out_long ? 12 : 6;
+    run.mhdr.lchoff += write_record(run, rec, maxis_long2short);
   }
 }
 
@@ -664,7 +665,6 @@ void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
   doelfac(run, m.elfac);
   doarr(run, nmat, m.ntemp);
   wmat(m);
-  run.mhdr.lchoff += run.out_long ? 32 : 16;
 }
 
 void doelfac(Run& run, const float elfac[5][4]) {
@@ -683,37 +683,33 @@ void doelfac(Run& run, const float elfac[5][4]) {
     set4(e.Zgrav, row(2));
     set4(e.Therm, row(3));
     set4(e.Press, row(4));
-    write_record(run, e, elf_long2short);
-    run.mhdr.lchoff += run.out_long ? 154 : 118;
+    run.mhdr.lchoff += write_record(run, e, elf_long2short);
     return;
   }
   set4(t.Conv, row(0));
   set4(t.Rad, row(1));
   set4(t.Heat, row(2));
-  write_record(run, t, telf_long2short);
-  run.mhdr.lchoff += run.out_long ? 122 : 86;
+  run.mhdr.lchoff += write_record(run, t, telf_long2short);
 }
 
 void do1arr(Run& run, int16_t nitems, int16_t nbytes) {
   if (run.out_long) {
     const LONG_FARRAY_HDR h{nitems, nbytes};
-    wout(run, &h, sizeof h);
+    emit(run, &h, sizeof h);
   } else {
     const SHORT_FARRAY_HDR h{static_cast<uint16_t>(nitems), nbytes};
-    wout(run, &h, sizeof h);
+    emit(run, &h, sizeof h);
   }
-  run.mhdr.lchoff += run.out_long ? 8 : 4;
 }
 
 void doarr(Run& run, int16_t nmat, uint16_t ntemp) {
   const ElementType* type = element_type(run.ghdr.type);
   if (!type) return;
-  const auto laminate = static_cast<int16_t>(10 * ntemp + 6);
+  const auto laminate = static_cast<int16_t>(laminate_size(ntemp));
   for (const ArrayHeader& a : type->arrays) {
     // The array header gives a laminate's size in 16 bits; a laminate too long for that
     // would make the header lie about the bytes that follow.
-    if (a.count != Count::kNone && a.laminate() && 10 * int32_t{ntemp} + 6 > INT16_MAX)
-      too_big(run);
+    if (a.count != Count::kNone && a.laminate() && laminate_size(ntemp) > INT16_MAX) too_big(run);
   }
   for (const ArrayHeader& a : type->arrays) {
     if (a.count == Count::kNone) continue;

@@ -51,6 +51,27 @@ void fill_standard_descriptors() {
   }
 }
 
+// The directory part of a name, with its final '/'; empty for a name in the working directory.
+std::string directory_of(const std::string& name) {
+  size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// What a symbolic link holds (size as lstat gives it, which may be 0); nothing when it cannot
+// be read or is empty.
+std::optional<std::string> link_text(const std::string& name, size_t size) {
+  std::string text(size > 0 ? size + 1 : 256, '\0');
+  for (;;) {
+    ssize_t got = ::readlink(name.c_str(), text.data(), text.size());
+    if (got <= 0) return std::nullopt;
+    if (static_cast<size_t>(got) < text.size()) {
+      text.resize(static_cast<size_t>(got));
+      return text;
+    }
+    text.resize(2 * text.size());
+  }
+}
+
 }  // namespace
 
 void start_process() {
@@ -184,32 +205,36 @@ std::optional<FileId> file_id(const std::string& name) {
 }
 
 std::optional<OutputPlace> output_place(const std::string& name) {
-  OutputPlace place{name, 0};
+  // Through symbolic links as opening the name for writing would go, a dangling one to the
+  // file it names. The name is never made absolute: in a directory deeper than the system's
+  // path limit a relative name still works where an absolute one would not.
+  constexpr int kMaxLinks = 40;
+  std::string target = name;
   struct stat st;
-  if (::stat(name.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::access(name.c_str(), W_OK) != 0) return std::nullopt;
-    char* real = ::realpath(name.c_str(), nullptr);
-    if (!real) return std::nullopt;
-    place.name = real;
-    std::free(real);
-    place.mode = st.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) return std::nullopt;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    place.mode = 0666 & ~mask;
+  for (int links = 0;; ++links) {
+    if (::lstat(target.c_str(), &st) != 0) {
+      if (errno != ENOENT) return std::nullopt;
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      return OutputPlace{target, static_cast<uint32_t>(0666 & ~mask)};
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    std::optional<std::string> text = link_text(target, static_cast<size_t>(st.st_size));
+    if (!text || links == kMaxLinks) return std::nullopt;
+    target = text->front() == '/' ? *text : directory_of(target) + *text;
   }
-  return place;
+  if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return std::nullopt;
+  return OutputPlace{target, static_cast<uint32_t>(st.st_mode & 07777)};
 }
 
 File create_beside(const std::string& name, uint32_t mode, std::string* temp_name) {
-  std::vector<char> temp(name.begin(), name.end());
-  const char kSuffix[] = ".XXXXXX";
-  temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with its terminator
-  int fd = ::mkstemp(temp.data());
+  // A short name of its own rather than the model's with a suffix: a model name as long as
+  // the file system allows must still have a temporary file beside it.
+  std::string temp = directory_of(name) + "zemb.XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return File{};
   ::fchmod(fd, static_cast<mode_t>(mode));
-  *temp_name = temp.data();
+  *temp_name = temp;
   return file_of(fd);
 }
 

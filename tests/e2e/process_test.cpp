@@ -1,10 +1,14 @@
 // The translator as a process among others: whatever state its standard descriptors, its
 // limits and its signals are in, a run either writes the whole model file or leaves nothing
 // behind, and says so by its status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,96 @@ TEST(Limits, FileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(got.status(), 1) << "signal " << got.signal();
   EXPECT_NE(got.out.find("\a\a   Cannot write output file\n"), std::string::npos) << got.out;
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+size_t address_space_in_use() {
+  size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The address space is limited to a little more than the run has in use before it starts, in
+// steps, so that memory runs out at one point of the run after another: before the deck is
+// open, with the temporary model file open, while the phases run.
+TEST(Limits, MemoryRunningOutAnywhereEndsWithStatusOneAndNothingLeft) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+  const std::string deck = fixture("brick_long.dat");
+  int ran_out = 0, translated = 0;
+  for (size_t extra = 0; extra <= (3u << 20); extra += 16u << 10) {
+    TempDir dir;
+    const std::string name = dir.write("deck.dat", deck);
+    const std::vector<std::string> args{name};
+    RunOptions options;
+    options.tweak = [](Host& host) {
+      host.write_out = nullptr;  // the process's own streams: nothing to allocate for them
+      host.write_err = nullptr;
+    };
+    Child child([&] {
+      try {
+        set_limit(RLIMIT_AS, address_space_in_use() + extra);
+        return run_zemb(args, options).status;
+      } catch (const std::bad_alloc&) {
+        return 99;  // memory ran out in the test's own code, before or after the run
+      }
+    });
+    ChildOutcome got = child.finish();
+    const std::vector<std::string> names = names_in(dir.path());
+    const std::vector<std::string> deck_only{"deck.dat"}, deck_and_model{"deck.dat", "deck.lst"};
+    if (got.status() == 99) {
+      // Whether or not the run got as far as the model, no temporary file is left.
+      EXPECT_TRUE(names == deck_only || names == deck_and_model) << extra;
+      continue;
+    }
+    ASSERT_TRUE(got.status() == 0 || got.status() == 1)
+        << "limit " << extra << ": status " << got.status() << ", signal " << got.signal();
+    if (got.err.find("zemb: out of memory\n") != std::string::npos) ++ran_out;
+    if (got.status() == 0) {
+      ++translated;
+      EXPECT_EQ(names, deck_and_model);
+    } else {
+      EXPECT_EQ(names, deck_only) << extra;
+    }
+  }
+  EXPECT_GT(ran_out, 0);
+  EXPECT_GT(translated, 0);
+}
+
+// ---- names --------------------------------------------------------------------------------
+
+// Makes and enters directories whose path is longer than the system's path limit, and puts
+// the deck there; for a child, before the program starts.
+void enter_deep_directory(const std::string& deck) {
+  const std::string level(200, 'd');
+  for (int k = 0; k < 25; ++k) {
+    ::mkdir(level.c_str(), 0700);
+    if (::chdir(level.c_str()) != 0) ::_exit(125);
+  }
+  int fd = ::open("deck.dat", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0 || ::write(fd, deck.data(), deck.size()) != static_cast<ssize_t>(deck.size()))
+    ::_exit(125);
+  ::close(fd);
+}
+
+TEST(Names, DirectoryDeeperThanThePathLimitWorksEveryTime) {
+  TempDir dir;
+  const std::string deck = fixture("brick_short.dat");
+  for (int k = 0; k < 3; ++k) {  // the second run finds the model of the first
+    ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [&deck] { enter_deep_directory(deck); });
+    EXPECT_EQ(got.status(), 0) << "run " << k << "\n" << got.out;
+    EXPECT_NE(got.out.find("** Output file name   = deck.lst\n"), std::string::npos) << got.out;
+  }
 }
 
 }  // namespace

@@ -31,6 +31,19 @@ Child::Child(const std::string& dir, const std::vector<std::string>& args,
   std::vector<char*> list;
   for (std::string& a : argv) list.push_back(a.data());
   list.push_back(nullptr);
+  start([&] {
+    if (::chdir(dir.c_str()) != 0) return 126;
+    if (prepare) prepare();
+    ::execv(list[0], list.data());
+    return 127;
+  });
+}
+
+Child::Child(const std::function<int()>& body) {
+  start(body);
+}
+
+void Child::start(const std::function<int()>& body) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) std::abort();
   pid_ = ::fork();
@@ -41,10 +54,7 @@ Child::Child(const std::string& dir, const std::vector<std::string>& args,
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (int fd : {null, out[0], out[1], err[0], err[1]}) ::close(fd);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    if (prepare) prepare();
-    ::execv(list[0], list.data());
-    ::_exit(127);
+    ::_exit(body());
   }
   ::close(out[1]);
   ::close(err[1]);

@@ -26,6 +26,8 @@ class Child {
  public:
   Child(const std::string& dir, const std::vector<std::string>& args,
         const std::function<void()>& prepare = {});
+  // Runs body in a copy of this process instead (same streams); its result is the exit status.
+  explicit Child(const std::function<int()>& body);
   ~Child();  // kills the child when it is still running
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -36,6 +38,7 @@ class Child {
   ChildOutcome finish();
 
  private:
+  void start(const std::function<int()>& body);
   pid_t pid_ = -1;
   int out_ = -1, err_ = -1;
 };

@@ -1,18 +1,25 @@
 #include "support/harness.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace zemb::test {
 
 TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "zemb-test-XXXXXX").string();
-  char* made = mkdtemp(templ.data());
-  if (!made) std::abort();
-  path_ = made;
+  // Made exclusively under a random name, as mkdtemp would, but on every system.
+  static std::mt19937_64 pick{std::random_device{}()};
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate = base / ("zemb-test-" + std::to_string(pick()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  std::abort();
 }
 
 TempDir::~TempDir() {

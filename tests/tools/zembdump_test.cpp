@@ -4,7 +4,11 @@
 #include "zembdump.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -372,6 +376,8 @@ TYPED_TEST(ZembdumpTest, JsonHoldsTheCountsOfEverySection) {
   EXPECT_EQ(j["disagreements"], 0);
 }
 
+#ifndef _WIN32
+// Python and the shell are the build machine's, out of reach of a Windows test program.
 // Runs meshio (Debian's python3-meshio, hence the system interpreter) on the VTK file.
 std::string meshio_summary(const TempDir& dir, const std::string& vtu) {
   std::string script = dir.write("summary.py",
@@ -411,6 +417,8 @@ TYPED_TEST(ZembdumpTest, VtkFileOpensInMeshioWithTheNaturalCellTypes) {
             "1 1 1 1 1 2 0 0\n"
             "4 5 6\n");
 }
+
+#endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
   const std::string& whole = this->sample.bytes;
@@ -543,16 +551,30 @@ TEST(Zembdump, CommandLine) {
   Result help = dump({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: zembdump [--json] [--vtk OUT.vtu] FILE\n", 0), 0u);
+  Result version = dump({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zembdump " ZEMB_VERSION "\n");
+  // A wrong command line is told apart from a damaged file by its status.
   const std::vector<std::string> wrong[] = {{}, {"--frobnicate", "x"}, {"--vtk"}, {"a", "b"}};
   for (const auto& args : wrong) {
     Result r = dump(args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Usage:"), std::string::npos);
   }
   Result missing = dump({"/nonexistent/model.lst"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "zembdump: /nonexistent/model.lst: cannot be read\n");
+  EXPECT_EQ(missing.err,
+            "zembdump: /nonexistent/model.lst: cannot be read (No such file or directory)\n");
 }
+
+#ifndef _WIN32
+// Runs the installed program through the shell; returns the exit status.
+int shell_status(const std::string& command) {
+  int rc = std::system(command.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+const std::string kProgram = ZEMBDUMP_BINARY;
 
 // The installed program itself: exit status and streams.
 TEST(Zembdump, ProgramExitStatus) {
@@ -561,15 +583,108 @@ TEST(Zembdump, ProgramExitStatus) {
   std::string good = dir.write("good.lst", s.bytes);
   std::string cut = dir.write("cut.lst", s.bytes.substr(0, 100));
   auto status = [](const std::string& args) {
-    int rc = std::system((std::string(ZEMBDUMP_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return shell_status(kProgram + " " + args + " >/dev/null 2>&1");
   };
   EXPECT_EQ(status("--help"), 0);
+  EXPECT_EQ(status("--version"), 0);
   EXPECT_EQ(status(good), 0);
   EXPECT_EQ(status("--json " + good), 0);
   EXPECT_EQ(status(cut), 1);
-  EXPECT_EQ(status(""), 1);
+  EXPECT_EQ(status(""), 2);
+  EXPECT_EQ(status("--frobnicate " + good), 2);
 }
+
+// Anything but a readable regular file is refused at once: a directory, a device that would be
+// read without end, a FIFO that would block, a file without read permission.
+TEST(Zembdump, OnlyARegularFileIsRead) {
+  TempDir dir;
+  std::string fifo = dir.file("fifo.lst");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string locked = dir.write("locked.lst", Sample<Short>().bytes);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.path().string(), "not a regular file (a directory)"},
+      {"/dev/zero", "not a regular file (a device)"},
+      {fifo, "not a regular file (a pipe)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::vector<std::string> modes[] = {
+        {c.path}, {"--json", c.path}, {"--vtk", dir.file("m.vtu"), c.path}};
+    for (const auto& args : modes) {
+      Result r = dump(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "zembdump: " + c.path + ": " + c.message + "\n");
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  if (geteuid() != 0) {  // root reads it all the same
+    Result r = dump({locked});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zembdump: " + locked + ": cannot be read (Permission denied)\n");
+  }
+  // The program itself, where an uncaught exception or a blocked open would show.
+  EXPECT_EQ(shell_status("timeout 10 " + kProgram + " " + dir.path().string() + " 2>/dev/null"), 1);
+  EXPECT_EQ(shell_status("timeout 10 " + kProgram + " " + fifo + " 2>/dev/null"), 1);
+}
+
+// No output may overwrite the model, whatever name it is reached by.
+TEST(Zembdump, TheModelIsNeverAnOutput) {
+  TempDir dir;
+  const std::string bytes = Sample<Long>().bytes;
+  std::string model = dir.write("model.lst", bytes);
+  std::string link = dir.file("link.vtu");
+  ASSERT_EQ(symlink(model.c_str(), link.c_str()), 0);
+  std::string hard = dir.file("hard.vtu");
+  ASSERT_EQ(::link(model.c_str(), hard.c_str()), 0);
+  for (const std::string& out : {model, link, hard, dir.path().string() + "/./model.lst"}) {
+    SCOPED_TRACE(out);
+    Result r = dump({"--vtk", out, model});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "zembdump: " + out + ": is the model file " + model + " itself; not overwritten\n");
+    EXPECT_EQ(read_file(model), bytes);
+  }
+  for (const char* mode : {"", "--json"}) {
+    SCOPED_TRACE(mode);
+    std::string command =
+        kProgram + " " + mode + " " + model + " >>" + model + " 2>" + dir.file("err.txt");
+    EXPECT_EQ(shell_status(command), 1);
+    EXPECT_EQ(read_file(dir.file("err.txt")), "zembdump: the standard output is the model file " +
+                                                  model + " itself; nothing written\n");
+    EXPECT_EQ(read_file(model), bytes);
+  }
+}
+
+// A full device or file system: every write is checked, so the run fails with a message.
+TEST(Zembdump, OutputThatCannotBeWrittenFails) {
+  TempDir dir;
+  std::string model = dir.write("model.lst", Sample<Long>().bytes);
+  std::string err = dir.file("err.txt");
+  const std::string full = "the standard output cannot be written (No space left on device)\n";
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {model, full},
+      {"--json " + model, full},
+      {"--vtk " + dir.file("m.vtu") + " " + model, full},
+      {"--vtk /dev/full " + model, "/dev/full: cannot be written (No space left on device)\n"},
+      {"--version", full},
+      {"--help", full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(shell_status(kProgram + " " + c.args + " >/dev/full 2>" + err), 1);
+    EXPECT_EQ(read_file(err), "zembdump: " + c.message);
+  }
+}
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test

@@ -1,6 +1,10 @@
 // The command line of zembdump.
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "zembdump.h"
@@ -21,15 +25,20 @@ const char kUsage[] =
     "                 with their boundary-code bits and temperatures, one cell per element\n"
     "                 with its group, element type and material number\n"
     "  --help         show this text\n"
+    "  --version      show the version\n"
     "\n"
     "Disagreements between the header and the file are reported and do not change the exit\n"
-    "status: 0 when the file could be read to its end, 1 on any error.\n";
+    "status: 0 when the file could be read to its end, 1 on any error (a damaged file, an\n"
+    "output that cannot be written), 2 on a wrong command line.\n";
+
+enum Status { kOk = 0, kFailed = 1, kBadUsage = 2 };
 
 struct Options {
   bool json = false;
   std::string vtk;
   std::string file;
   bool help = false;
+  bool version = false;
 };
 
 // Returns an error text, or an empty one.
@@ -38,6 +47,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
     const std::string& a = args[k];
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--vtk") {
@@ -51,57 +62,195 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
       return "only one model file at a time (" + o.file + ", " + a + ")";
     }
   }
-  if (!o.help && o.file.empty()) return "no model file given";
+  if (!o.help && !o.version && o.file.empty()) return "no model file given";
   return "";
 }
 
-bool read_all(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::string reason(int error) {
+  return std::string(" (") + std::strerror(error) + ")";
+}
+
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  // Closes now, so that a failure to close can be reported.
+  bool close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Only a regular file is opened: a directory cannot be read, and a device or a pipe might block
+// the open or never end. Returns an error text, or an empty one.
+std::string open_model(const std::string& path, Descriptor& fd, struct stat& st) {
+  if (::stat(path.c_str(), &st) != 0) return "cannot be read" + reason(errno);
+  if (!S_ISREG(st.st_mode)) return std::string("not a regular file (") + kind_of(st.st_mode) + ")";
+  int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (raw < 0) return "cannot be read" + reason(errno);
+  fd.reset(raw);
+  if (::fstat(raw, &st) != 0) return "cannot be read" + reason(errno);
+  // The name may have been replaced between the two looks.
+  if (!S_ISREG(st.st_mode)) return std::string("not a regular file (") + kind_of(st.st_mode) + ")";
+  return "";
+}
+
+std::string read_all(int fd, const struct stat& st, std::vector<uint8_t>& bytes) {
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return "cannot be read" + reason(errno);
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return "";
+}
+
+// Flushes the standard output; false, with a message, when it cannot be written.
+bool flushed(std::ostream& out, std::ostream& err) {
+  if (out.flush()) return true;
+  err << "zembdump: the standard output cannot be written";
+  if (auto* buf = dynamic_cast<FdBuf*>(out.rdbuf()); buf && buf->error()) {
+    err << reason(buf->error());
+  }
+  err << "\n";
+  return false;
 }
 
 }  // namespace
 
-int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+FdBuf::FdBuf(int fd) : fd_(fd) {
+  setp(buf_, buf_ + sizeof buf_);
+}
+
+bool FdBuf::drain() {
+  const char* p = pbase();
+  while (p < pptr()) {
+    ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? errno : EIO;
+      setp(buf_, buf_ + sizeof buf_);
+      return false;
+    }
+    p += n;
+  }
+  setp(buf_, buf_ + sizeof buf_);
+  return true;
+}
+
+FdBuf::int_type FdBuf::overflow(int_type c) {
+  if (error_ || !drain()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int FdBuf::sync() {
+  return !error_ && drain() ? 0 : -1;
+}
+
+int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              int out_fd) {
   Options o;
   if (std::string problem = parse(args, o); !problem.empty()) {
     err << "zembdump: " << problem << "\n" << kUsage;
-    return 1;
+    return kBadUsage;
   }
-  if (o.help) {
-    out << kUsage;
-    return 0;
+  if (o.help || o.version) {
+    out << (o.help ? kUsage : "zembdump " ZEMB_VERSION "\n");
+    return flushed(out, err) ? kOk : kFailed;
+  }
+  Descriptor model;
+  struct stat st {};
+  if (std::string problem = open_model(o.file, model, st); !problem.empty()) {
+    err << "zembdump: " << o.file << ": " << problem << "\n";
+    return kFailed;
+  }
+  struct stat out_st {};
+  if (out_fd >= 0 && ::fstat(out_fd, &out_st) == 0 && same_file(out_st, st)) {
+    err << "zembdump: the standard output is the model file " << o.file
+        << " itself; nothing written\n";
+    return kFailed;
   }
   std::vector<uint8_t> bytes;
-  if (!read_all(o.file, bytes)) {
-    err << "zembdump: " << o.file << ": cannot be read\n";
-    return 1;
+  if (std::string problem = read_all(model.get(), st, bytes); !problem.empty()) {
+    err << "zembdump: " << o.file << ": " << problem << "\n";
+    return kFailed;
   }
   Dump dump = walk_model(bytes);
   if (!o.json && o.vtk.empty()) write_listing(out, o.file, dump);
   if (dump.error) {
-    out.flush();
+    if (!flushed(out, err)) return kFailed;
     err << "zembdump: " << o.file << ": " << *dump.error << "\n";
-    return 1;
+    return kFailed;
   }
   if (o.json)
     out << to_json(o.file, dump).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
   if (!o.vtk.empty()) {
-    std::ofstream vtu(o.vtk);
-    if (vtu) write_vtu(vtu, dump.mesh);
-    vtu.close();
-    if (!vtu) {
-      err << "zembdump: " << o.vtk << ": cannot be written\n";
-      return 1;
+    // Opened without truncating, so that the model itself, under any name, is left untouched.
+    Descriptor vtk(::open(o.vtk.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    struct stat vtk_st {};
+    if (vtk.get() < 0 || ::fstat(vtk.get(), &vtk_st) != 0) {
+      err << "zembdump: " << o.vtk << ": cannot be written" << reason(errno) << "\n";
+      return kFailed;
+    }
+    if (same_file(vtk_st, st)) {
+      err << "zembdump: " << o.vtk << ": is the model file " << o.file
+          << " itself; not overwritten\n";
+      return kFailed;
+    }
+    if (S_ISREG(vtk_st.st_mode) && ::ftruncate(vtk.get(), 0) != 0) {
+      err << "zembdump: " << o.vtk << ": cannot be written" << reason(errno) << "\n";
+      return kFailed;
+    }
+    FdBuf buf(vtk.get());
+    std::ostream vtu(&buf);
+    write_vtu(vtu, dump.mesh);
+    vtu.flush();
+    int error = buf.error();
+    if (!vtk.close() && !error) error = errno;
+    if (!vtu || error) {
+      err << "zembdump: " << o.vtk << ": cannot be written" << reason(error ? error : EIO) << "\n";
+      return kFailed;
     }
     if (!o.json) {
       out << o.vtk << ": " << dump.mesh.points.size() << " points, " << dump.mesh.cells.size()
           << " cells\n";
     }
   }
-  return 0;
+  return flushed(out, err) ? kOk : kFailed;
 }
 
 }  // namespace zembdump

@@ -11,24 +11,42 @@ namespace {
 
 const auto kReplace = Json::error_handler_t::replace;  // titles need not be UTF-8
 
-std::string value_text(const Json& v) {
+// Appends to text rather than building partial strings: a field is shown once per record, and
+// millions of records pass through here.
+void append_value(std::string& text, const Json& v) {
   if (v.is_object() && v.size() == 3 && v.contains("x") && v.contains("y") && v.contains("z")) {
-    return "(" + value_text(v["x"]) + ", " + value_text(v["y"]) + ", " + value_text(v["z"]) + ")";
-  }
-  if (v.is_object()) {
-    std::string s = "{";
+    text += '(';
+    append_value(text, v["x"]);
+    text += ", ";
+    append_value(text, v["y"]);
+    text += ", ";
+    append_value(text, v["z"]);
+    text += ')';
+  } else if (v.is_object()) {
+    text += '{';
     for (auto it = v.begin(); it != v.end(); ++it) {
-      if (it != v.begin()) s += " ";
-      s += it.key() + "=" + value_text(it.value());
+      if (it != v.begin()) text += ' ';
+      text += it.key();
+      text += '=';
+      append_value(text, it.value());
     }
-    return s + "}";
+    text += '}';
+  } else if (v.is_array()) {
+    text += '[';
+    for (size_t k = 0; k < v.size(); ++k) {
+      if (k) text += ", ";
+      append_value(text, v[k]);
+    }
+    text += ']';
+  } else {
+    text += v.dump(-1, ' ', false, kReplace);
   }
-  if (v.is_array()) {
-    std::string s = "[";
-    for (size_t k = 0; k < v.size(); ++k) s += (k ? ", " : "") + value_text(v[k]);
-    return s + "]";
-  }
-  return v.dump(-1, ' ', false, kReplace);
+}
+
+std::string value_text(const Json& v) {
+  std::string text;
+  append_value(text, v);
+  return text;
 }
 
 void heading(std::ostream& out, const std::string& indent, const Section& s) {

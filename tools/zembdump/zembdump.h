@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,27 @@ Json to_json(const std::string& name, const Dump& dump);
 // The mesh as a VTK XML unstructured grid in ASCII.
 void write_vtu(std::ostream& out, const Mesh& mesh);
 
-// The whole program: arguments without the program name; returns the exit status.
-int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// An output stream's buffer on a file descriptor that keeps the reason of the first failed write;
+// after it nothing more is written.
+class FdBuf : public std::streambuf {
+ public:
+  explicit FdBuf(int fd);
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  bool drain();
+  int fd_;
+  int error_ = 0;
+  char buf_[1 << 16];
+};
+
+// The whole program: arguments without the program name; returns the exit status. out_fd, when
+// not negative, is the descriptor that out writes to, so that it is never the model file.
+int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              int out_fd = -1);
 
 }  // namespace zembdump
