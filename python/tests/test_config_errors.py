@@ -123,6 +123,11 @@ CASES = {
         'ndyn = 1\nmodal = { IFPR = 0 }\n' + HEX_GROUP, 'modal: the modal card needs "IFSS"'),
     "gravity not positive": (
         'grav = 0.0\n' + HEX_GROUP, 'config: grav must be greater than 1e-10'),
+    "gravity not finite": (
+        'grav = inf\n' + HEX_GROUP, 'config: grav must be greater than 1e-10'),
+    "element field not finite": (
+        HEX_GROUP + 'element = { Tref = nan }\n',
+        'group 1: element: nan is not a finite single-precision number'),
     "unknown key": ('groups = 1\n' + HEX_GROUP, 'config: unknown key "groups"'),
     "unknown group key": (
         HEX_GROUP + 'thickness = 1.0\n', 'group 1: unknown key "thickness"'),

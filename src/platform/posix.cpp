@@ -72,10 +72,40 @@ std::optional<std::string> link_text(const std::string& name, size_t size) {
   }
 }
 
+// Only async-signal-safe calls: unlink(), write(), sigaction(), raise(). The signal stays
+// blocked while this runs, so the raised one is taken, with its default action, on return.
+extern "C" void on_interrupt(int signal) {
+  if (const char* name = g_remove.load()) ::unlink(name);
+  if (g_reset_color.load()) {
+    static const char kReset[] = "\x1b[0m";
+    ssize_t ignored = ::write(1, kReset, sizeof kReset - 1);
+    (void)ignored;
+  }
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(signal, &dfl, nullptr);
+  ::raise(signal);
+}
+
+// A signal ignored when the program starts (a hang-up under nohup, an interrupt in a
+// background job) stays ignored.
+void catch_interruptions() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction was {};
+    if (::sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = on_interrupt;
+    sigemptyset(&act.sa_mask);
+    for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&act.sa_mask, other);
+    ::sigaction(signal, &act, nullptr);
+  }
+}
+
 }  // namespace
 
 void start_process() {
   fill_standard_descriptors();
+  catch_interruptions();
   // A console piped into a program that stops reading must not kill the run half way (and
   // leave its temporary model file behind): console writes just fail quietly instead.
   std::signal(SIGPIPE, SIG_IGN);

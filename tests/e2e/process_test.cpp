@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/child.h"
@@ -129,7 +133,8 @@ TEST(Limits, MemoryRunningOutAnywhereEndsWithStatusOneAndNothingLeft) {
         return 99;  // memory ran out in the test's own code, before or after the run
       }
     });
-    ChildOutcome got = child.finish();
+    ChildOutcome got = child.finish(std::chrono::seconds(10));
+    ASSERT_FALSE(got.timed_out) << "limit " << extra;
     const std::vector<std::string> names = names_in(dir.path());
     const std::vector<std::string> deck_only{"deck.dat"}, deck_and_model{"deck.dat", "deck.lst"};
     if (got.status() == 99) {
@@ -149,6 +154,110 @@ TEST(Limits, MemoryRunningOutAnywhereEndsWithStatusOneAndNothingLeft) {
   }
   EXPECT_GT(ran_out, 0);
   EXPECT_GT(translated, 0);
+}
+
+// ---- signals ---------------------------------------------------------------------------------
+
+// A deck that arrives through a FIFO and stops coming after its third nodal card: the run
+// has its temporary model file open and waits for more.
+class StalledDeck {
+ public:
+  explicit StalledDeck(const TempDir& dir) : name_(dir.file("deck.dat")) {
+    ::mkfifo(name_.c_str(), 0600);
+  }
+  ~StalledDeck() { end(); }
+  // Call once the program runs: opening waits for it to open the deck.
+  void feed() {
+    fd_ = ::open(name_.c_str(), O_WRONLY);
+    std::string deck = fixture("brick_short.dat");
+    size_t cut = 0;
+    for (int line = 0; line < 5; ++line) cut = deck.find('\n', cut) + 1;
+    ssize_t wrote = ::write(fd_, deck.data(), cut);
+    EXPECT_EQ(wrote, static_cast<ssize_t>(cut));
+  }
+
+  // The deck ends where it stopped: a truncated deck.
+  void end() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+// Waits until a file other than the deck shows up in dir; false after ten seconds.
+bool temporary_file_appears(const TempDir& dir) {
+  for (int k = 0; k < 1000; ++k) {
+    if (names_in(dir.path()).size() > 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class Interrupted : public testing::TestWithParam<int> {};
+
+TEST_P(Interrupted, RunRemovesItsTemporaryFileAndEndsByTheSignal) {
+  const int signal = GetParam();
+  TempDir dir;
+  StalledDeck deck(dir);
+  Child child(dir.path(), {"deck.dat"}, [] { set_limit(RLIMIT_CORE, 0); });
+  deck.feed();
+  ASSERT_TRUE(temporary_file_appears(dir));
+  child.kill(signal);
+  ChildOutcome got = child.finish();
+  EXPECT_EQ(got.signal(), signal) << "status " << got.status() << "\n" << got.out;
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, Interrupted,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
+
+TEST(Interrupted, SignalIgnoredAtTheStartStaysIgnored) {
+  TempDir dir;
+  StalledDeck deck(dir);
+  Child child(dir.path(), {"deck.dat"}, [] { std::signal(SIGHUP, SIG_IGN); });  // as nohup does
+  deck.feed();
+  ASSERT_TRUE(temporary_file_appears(dir));
+  child.kill(SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  deck.end();
+  ChildOutcome got = child.finish();
+  EXPECT_EQ(got.status(), 1) << "signal " << got.signal();
+  EXPECT_NE(got.out.find("\nStop - Program terminated.\n"), std::string::npos) << got.out;
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+}
+
+TEST(Interrupted, OnATerminalTheColoursAreReset) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  TempDir dir;
+  StalledDeck deck(dir);
+  Child child(dir.path(), {"deck.dat"}, [&terminal] {
+    ::unsetenv("NO_COLOR");
+    int fd = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    ::dup2(fd, 1);
+    ::close(fd);
+  });
+  deck.feed();
+  ASSERT_TRUE(temporary_file_appears(dir));
+  child.kill(SIGINT);
+  ChildOutcome got = child.finish();
+  EXPECT_EQ(got.signal(), SIGINT);
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) shown.append(buf, n);
+  ::close(master);
+  // The banner's colours reached the terminal, and the last thing it got is the reset.
+  EXPECT_NE(shown.find("\x1b["), std::string::npos) << shown;
+  const std::string reset = "\x1b[0m";
+  EXPECT_TRUE(shown.size() >= reset.size() &&
+              shown.compare(shown.size() - reset.size(), reset.size(), reset) == 0)
+      << shown;
 }
 
 // ---- names --------------------------------------------------------------------------------

@@ -115,7 +115,9 @@ class FastCard : public testing::TestWithParam<OddCard> {};
 
 TEST_P(FastCard, LeavesWhatTheReadersLeave) {
   const OddCard& c = GetParam();
-  const std::string deck = "first line\n" + c.card + "9 9 9 9 9 9 9 9 9 9 9 9 9\n";
+  // More lines behind the card: the last few hundred bytes of a deck take the readers' way.
+  std::string deck = "first line\n" + c.card;
+  for (int k = 0; k < 40; ++k) deck += "9 9 9 9 9 9 9 9 9 9 9 9 9\n";
   bool took_fast = false;
   Outcome fast, slow;
   switch (c.shape) {

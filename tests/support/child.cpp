@@ -73,13 +73,21 @@ void Child::kill(int signal) const {
   ::kill(pid_, signal);
 }
 
-ChildOutcome Child::finish() {
+ChildOutcome Child::finish(std::chrono::milliseconds limit) {
   ChildOutcome outcome;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
   std::string* into[2] = {&outcome.out, &outcome.err};
   int open = 2;
   while (open > 0) {
-    if (::poll(fds, 2, -1) < 0) break;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 && !outcome.timed_out) {
+      outcome.timed_out = true;
+      ::kill(pid_, SIGKILL);
+    }
+    int wait_ms = outcome.timed_out ? -1 : static_cast<int>(left.count());
+    if (::poll(fds, 2, wait_ms) < 0) break;
     for (int k = 0; k < 2; ++k) {
       if (fds[k].fd < 0 || fds[k].revents == 0) continue;
       char buf[4096];

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct ChildOutcome {
   int wait_status = 0;  // as waitpid gives it
   std::string out;      // standard output
   std::string err;      // standard error
+  bool timed_out = false;
   bool exited() const;
   int status() const;  // the exit status; -1 when ended by a signal
   int signal() const;  // the ending signal; 0 when it exited
@@ -34,8 +36,9 @@ class Child {
 
   pid_t pid() const { return pid_; }
   void kill(int signal) const;
-  // Reads the output to its end and waits for the child.
-  ChildOutcome finish();
+  // Reads the output to its end and waits for the child; kills it when it takes longer than
+  // the time given.
+  ChildOutcome finish(std::chrono::milliseconds limit = std::chrono::seconds(60));
 
  private:
   void start(const std::function<int()>& body);

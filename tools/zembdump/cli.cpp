@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 #include "zembdump.h"
@@ -14,7 +15,7 @@ namespace zembdump {
 namespace {
 
 const char kUsage[] =
-    "Usage: zembdump [--json] [--vtk OUT.vtu] FILE\n"
+    "Usage: zembdump [--json] [--vtk OUT.vtu [--ascii]] FILE\n"
     "Shows what a model file written by zemb or zethm (.lst, .ltt, .let) holds, in either\n"
     "record width.\n"
     "\n"
@@ -23,7 +24,9 @@ const char kUsage[] =
     "  --json         the same content as one JSON document\n"
     "  --vtk OUT.vtu  write the mesh as a VTK unstructured grid (ParaView, meshio): the nodes\n"
     "                 with their boundary-code bits and temperatures, one cell per element\n"
-    "                 with its group, element type and material number\n"
+    "                 with its group, element type and material number; the data arrays\n"
+    "                 are raw binary (appended data)\n"
+    "  --ascii        with --vtk: the data arrays as text\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -36,6 +39,7 @@ enum Status { kOk = 0, kFailed = 1, kBadUsage = 2 };
 struct Options {
   bool json = false;
   std::string vtk;
+  bool ascii = false;
   std::string file;
   bool help = false;
   bool version = false;
@@ -51,6 +55,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
       o.version = true;
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--ascii") {
+      o.ascii = true;
     } else if (a == "--vtk") {
       if (k + 1 == args.size()) return "--vtk needs the name of the file to write";
       o.vtk = args[++k];
@@ -63,6 +69,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
     }
   }
   if (!o.help && !o.version && o.file.empty()) return "no model file given";
+  if (o.ascii && o.vtk.empty()) return "--ascii goes with --vtk";
   return "";
 }
 
@@ -121,18 +128,32 @@ std::string open_model(const std::string& path, Descriptor& fd, struct stat& st)
   return "";
 }
 
-std::string read_all(int fd, const struct stat& st, std::vector<uint8_t>& bytes) {
-  bytes.resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return "cannot be read" + reason(errno);
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
+// Writes the mesh to the file named by --vtk. The file is opened without truncating it, and
+// truncated only once it is known not to be the model itself under another name.
+int write_vtk_file(const Options& o, const struct stat& model_st, const Model& model,
+                   const MeshCounts& counts, std::ostream& err) {
+  auto failed = [&](int error) {
+    err << "zembdump: " << o.vtk << ": cannot be written" << reason(error) << "\n";
+    return kFailed;
+  };
+  Descriptor vtk(::open(o.vtk.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  struct stat st {};
+  if (vtk.get() < 0 || ::fstat(vtk.get(), &st) != 0) return failed(errno);
+  if (same_file(st, model_st)) {
+    err << "zembdump: " << o.vtk << ": is the model file " << o.file
+        << " itself; not overwritten\n";
+    return kFailed;
   }
-  bytes.resize(done);
-  return "";
+  if (S_ISREG(st.st_mode) && ::ftruncate(vtk.get(), 0) != 0) return failed(errno);
+  FdBuf buf(vtk.get());
+  std::ostream vtu(&buf);
+  try {
+    write_vtu(vtu, model, counts, o.ascii);
+  } catch (const OutputFailed&) {
+    return failed(buf.error() ? buf.error() : EIO);
+  }
+  if (!vtk.close()) return failed(errno);
+  return kOk;
 }
 
 // Flushes the standard output; false, with a message, when it cannot be written.
@@ -152,20 +173,24 @@ FdBuf::FdBuf(int fd) : fd_(fd) {
   setp(buf_, buf_ + sizeof buf_);
 }
 
-bool FdBuf::drain() {
-  const char* p = pbase();
-  while (p < pptr()) {
-    ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      setp(buf_, buf_ + sizeof buf_);
+bool FdBuf::write_all(const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t done = ::write(fd_, p, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      error_ = done < 0 ? errno : EIO;
       return false;
     }
-    p += n;
+    p += done;
+    n -= static_cast<size_t>(done);
   }
-  setp(buf_, buf_ + sizeof buf_);
   return true;
+}
+
+bool FdBuf::drain() {
+  bool ok = write_all(pbase(), static_cast<size_t>(pptr() - pbase()));
+  setp(buf_, buf_ + sizeof buf_);
+  return ok;
 }
 
 FdBuf::int_type FdBuf::overflow(int_type c) {
@@ -175,6 +200,18 @@ FdBuf::int_type FdBuf::overflow(int_type c) {
     pbump(1);
   }
   return traits_type::not_eof(c);
+}
+
+// A block larger than the buffer goes out at once, without a copy.
+std::streamsize FdBuf::xsputn(const char* s, std::streamsize n) {
+  if (error_) return 0;
+  if (n < epptr() - pptr()) {
+    traits_type::copy(pptr(), s, static_cast<size_t>(n));
+    pbump(static_cast<int>(n));
+    return n;
+  }
+  if (!drain() || !write_all(s, static_cast<size_t>(n))) return 0;
+  return n;
 }
 
 int FdBuf::sync() {
@@ -204,50 +241,31 @@ int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
         << " itself; nothing written\n";
     return kFailed;
   }
-  std::vector<uint8_t> bytes;
-  if (std::string problem = read_all(model.get(), st, bytes); !problem.empty()) {
-    err << "zembdump: " << o.file << ": " << problem << "\n";
+  const Model m{model.get(), static_cast<int64_t>(st.st_size)};
+  try {
+    if (!o.json && o.vtk.empty()) {
+      if (std::optional<std::string> fault = write_listing(out, o.file, m)) {
+        err << "zembdump: " << o.file << ": " << *fault << "\n";
+        return kFailed;
+      }
+      return flushed(out, err) ? kOk : kFailed;
+    }
+    // Nothing is written for a file that cannot be read to its end.
+    Sink validation;
+    if (std::optional<std::string> fault = walk_model(m, validation)) {
+      err << "zembdump: " << o.file << ": " << *fault << "\n";
+      return kFailed;
+    }
+    if (o.json) write_json(out, o.file, m);
+  } catch (const OutputFailed&) {
+    flushed(out, err);
     return kFailed;
   }
-  Dump dump = walk_model(bytes);
-  if (!o.json && o.vtk.empty()) write_listing(out, o.file, dump);
-  if (dump.error) {
-    if (!flushed(out, err)) return kFailed;
-    err << "zembdump: " << o.file << ": " << *dump.error << "\n";
-    return kFailed;
-  }
-  if (o.json)
-    out << to_json(o.file, dump).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
   if (!o.vtk.empty()) {
-    // Opened without truncating, so that the model itself, under any name, is left untouched.
-    Descriptor vtk(::open(o.vtk.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    struct stat vtk_st {};
-    if (vtk.get() < 0 || ::fstat(vtk.get(), &vtk_st) != 0) {
-      err << "zembdump: " << o.vtk << ": cannot be written" << reason(errno) << "\n";
-      return kFailed;
-    }
-    if (same_file(vtk_st, st)) {
-      err << "zembdump: " << o.vtk << ": is the model file " << o.file
-          << " itself; not overwritten\n";
-      return kFailed;
-    }
-    if (S_ISREG(vtk_st.st_mode) && ::ftruncate(vtk.get(), 0) != 0) {
-      err << "zembdump: " << o.vtk << ": cannot be written" << reason(errno) << "\n";
-      return kFailed;
-    }
-    FdBuf buf(vtk.get());
-    std::ostream vtu(&buf);
-    write_vtu(vtu, dump.mesh);
-    vtu.flush();
-    int error = buf.error();
-    if (!vtk.close() && !error) error = errno;
-    if (!vtu || error) {
-      err << "zembdump: " << o.vtk << ": cannot be written" << reason(error ? error : EIO) << "\n";
-      return kFailed;
-    }
+    MeshCounts counts = count_mesh(m);
+    if (int status = write_vtk_file(o, st, m, counts, err); status != kOk) return status;
     if (!o.json) {
-      out << o.vtk << ": " << dump.mesh.points.size() << " points, " << dump.mesh.cells.size()
-          << " cells\n";
+      out << o.vtk << ": " << counts.points << " points, " << counts.cells << " cells\n";
     }
   }
   return flushed(out, err) ? kOk : kFailed;
