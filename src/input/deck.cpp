@@ -76,7 +76,7 @@ size_t Deck::read_line(char* out, bool* hit_eof) {
   return n;
 }
 
-const char* Deck::peek(size_t* avail, size_t* nul) {
+const char* Deck::peek_after_fill(size_t* avail, size_t* nul) {
   while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
   find_next_nul();
   *avail = end_ - next_;

@@ -39,7 +39,16 @@ class Deck {
   // For readers that parse a line in place: the unread bytes in view, at least a whole line
   // piece and the CR-LF behind it unless the file ends first. *avail is their number, *nul the
   // offset among them of the first NUL byte (SIZE_MAX when there is none in view).
-  const char* peek(size_t* avail, size_t* nul);
+  const char* peek(size_t* avail, size_t* nul) {
+    // Inline for the common case: the view is long enough and where its first NUL is is known.
+    const int64_t at = tell();
+    if ((end_ - next_ < kMaxRead + 2 && !at_end_) || next_nul_ < at ||
+        (next_nul_ == kNoNul && nul_scanned_to_ < buf_pos_ + static_cast<int64_t>(end_)))
+      return peek_after_fill(avail, nul);
+    *avail = end_ - next_;
+    *nul = next_nul_ == kNoNul ? SIZE_MAX : static_cast<size_t>(next_nul_ - at);
+    return buf_.data() + next_;
+  }
   // Steps past n bytes of what peek() showed (a line that was taken in place).
   void skip(size_t n) { next_ += n; }
 
@@ -52,6 +61,7 @@ class Deck {
 
  private:
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
+  const char* peek_after_fill(size_t* avail, size_t* nul);
   void find_next_nul();
   size_t read_piece(char* out, bool* hit_eof);
   platform::File file_;
