@@ -61,7 +61,7 @@ bool read_card(Run& run, char* buf, int32_t* len, bool* hit_eof) {
 
 // ---- format-directed reader ------------------------------------------------------------------
 
-void for_fscanf(Run& run, const char* format, ...) {
+void for_fscanf_unchecked(Run& run, const char* format, ...) {
   bool hit_eof;
   if (!read_card(run, run.card, &run.card_len, &hit_eof)) for_err(run, 1);
   ++run.inpln;
