@@ -109,7 +109,8 @@ constexpr bool kAddressSanitizer = false;
 std::optional<ChildOutcome> run_with_memory(const TempDir& dir, rlim_t bytes) {
   ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [bytes] { set_limit(RLIMIT_AS, bytes); });
   if (got.status() == 127 &&
-      got.err.find("error while loading shared libraries") != std::string::npos)
+      (got.err.find("error while loading shared libraries") != std::string::npos ||
+       got.err.find("cannot allocate TLS data structures") != std::string::npos))
     return std::nullopt;
   // So little that the C++ runtime has not even the memory to throw, and ends the program
   // before it has made a file.
