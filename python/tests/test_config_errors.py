@@ -76,6 +76,14 @@ CASES = {
         '[[group]]\ncells = "base"\ntype = 15\nmaterial = { C = [1, 1, 1, 1, 1, 1, 1, 1], '
         'Alpha = [0, 0, 0, 0, 0, 0, 0] }\nelement = { Lamno = 1 }\n',
         'group 1: the composite needs laminates'),
+    "composite laminate number outside its laminates": (
+        '[[group]]\ncells = "base"\ntype = 15\nmaterial = { C = [1, 1, 1, 1, 1, 1, 1, 1], '
+        'Alpha = [0, 0, 0, 0, 0, 0, 0] }\nelement = { Lamno = 2 }\n[[group.laminates]]\n'
+        'ncore = 0\nplies = [{ matid = 1, thick = 0.1, theta = 0.0 }]\n',
+        "group 1: Lamno 2 is not one of the group's 1 laminates"),
+    "material not a table": (
+        '[[group]]\ncells = "solid"\ntype = 7\nmaterial = 1\n',
+        'group 1: material must be a table'),
     "composite material with one value too many": (
         '[[group]]\ncells = "base"\ntype = 15\nmaterial = { C = [1, 1, 1, 1, 1, 1, 1, 1, 1], '
         'Alpha = [0, 0, 0, 0, 0, 0, 0] }\n',

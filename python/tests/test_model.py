@@ -1,7 +1,6 @@
 """zemb.read against zembdump: the translated example decks in both record widths give the
 same mesh as zembdump --vtk, and damaged files the same message; the record layouts agree with
 the translator's declarations; a million-node model reads in seconds."""
-import pathlib
 import random
 import re
 import shutil

@@ -184,12 +184,13 @@ def _density(where, what, given, names):
 
 def _material_lines(where, dt, given):
     what = f"type {dt.code} material card"
+    given = _table(where, "material", given)
     if not dt.material:
         if given:
             raise ConfigError(f"{where}: type {dt.code} has no material card, so no field "
                               f"\"{next(iter(given))}\"")
         return []
-    given = _expand_lists(_table(where, "material", given))
+    given = _expand_lists(given)
     names = _density(where, what, given, dt.material_names())
     rows = []
     if dt.rows is not None:
@@ -250,6 +251,9 @@ def _element_values(where, dt, group, nnodes):
     if dt.code == 2 and not 1 <= given["k"] <= nnodes:
         raise ConfigError(f"{where}: the orientation node k {given['k']} is not a node of the "
                           f"mesh (1 to {nnodes})")
+    if "laminates" in dt.extra and not 1 <= given["Lamno"] <= len(group["laminates"]):
+        raise ConfigError(f"{where}: Lamno {given['Lamno']} is not one of the group's "
+                          f"{len(group['laminates'])} laminates")
     return given
 
 

@@ -99,7 +99,7 @@ size_t Deck::read_line(char* out, bool* hit_eof) {
   return n;
 }
 
-const char* Deck::peek(size_t* avail, size_t* control) {
+const char* Deck::peek_after_fill(size_t* avail, size_t* control) {
   while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
   find_next_control();
   *avail = end_ - next_;

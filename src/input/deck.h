@@ -41,7 +41,17 @@ class Deck {
   // piece and the CR-LF behind it unless the file ends first. *avail is their number, *control
   // the offset among them of the first NUL or other control byte (as for last_had_control;
   // SIZE_MAX when there is none in view), which such readers leave to the line reader.
-  const char* peek(size_t* avail, size_t* control);
+  const char* peek(size_t* avail, size_t* control) {
+    // Inline for the common case: the view is long enough and where its first control byte is
+    // is known.
+    const int64_t at = tell();
+    if ((end_ - next_ < kMaxRead + 2 && !at_end_) || next_control_ < at ||
+        (next_control_ == kNone && control_scanned_to_ < buf_pos_ + static_cast<int64_t>(end_)))
+      return peek_after_fill(avail, control);
+    *avail = end_ - next_;
+    *control = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - at);
+    return buf_.data() + next_;
+  }
   // Steps past n bytes of what peek() showed (a line that was taken in place).
   void skip(size_t n) { next_ += n; }
 
@@ -54,6 +64,7 @@ class Deck {
 
  private:
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
+  const char* peek_after_fill(size_t* avail, size_t* control);
   void find_next_control();
   size_t read_piece(char* out, bool* hit_eof);
   platform::File file_;
