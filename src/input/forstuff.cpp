@@ -522,6 +522,24 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   run.for_ptr = static_cast<int32_t>(end - run.for_line);
 }
 
+bool is_exponent_letter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+// A number whose exponent letter has no digits after it (1.5e 5, 1.5e+ 5, 1.5e.5, 1e-+5) takes
+// the letter, and a sign behind it, and keeps the value of its digits; the next number starts
+// after them. Returns where that is, or null when the number at start, which the conversion
+// took up to stop, does not end so.
+const char* after_bare_exponent(const char* start, const char* stop) {
+  if (!is_exponent_letter(*stop)) return nullptr;
+  for (const char* c = start; c < stop; ++c)
+    if (is_exponent_letter(*c)) return nullptr;  // its own exponent had digits
+  const char* next = stop + 1;
+  if (*next == '+' || *next == '-') ++next;
+  const char c = *next;
+  return ends_token(c) || c == '.' || c == '+' || c == '-' ? next : nullptr;
+}
+
 }  // namespace
 
 // The line ends in a NUL at for_len, which the scans below use as their stop.
@@ -545,6 +563,12 @@ double for_getfloat(Run& run) {
   const char* p;
   bool exponent;
   auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
+  if (!ends_token(*p) && p != start) {
+    if (const char* next = after_bare_exponent(start, p)) {
+      run.for_ptr = static_cast<int32_t>(next - line);
+      return value;
+    }
+  }
   // What the conversion took is a valid token; check the rest of it, character by character.
   if (p == start) ++p;
   for (; !ends_token(*p); ++p) {
