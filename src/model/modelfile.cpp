@@ -33,7 +33,6 @@ bool ModelFile::open(const std::string& path) {
   path_ = place->name;
   temp_ = temp;
   file_ = file;
-  platform::remove_on_interrupt(temp_);
   buf_.clear();
   buf_.reserve(kBuffer);
   written_ = flushed_ = 0;

@@ -98,7 +98,9 @@ struct OutputPlace {
 std::optional<OutputPlace> output_place(const std::string& name);
 
 // Creates a new file, exclusively, in the directory that name is in, with the permissions
-// given, for reading and writing; its name goes to *temp_name.
+// given, for reading and writing; its name goes to *temp_name. From the moment it exists it is
+// also the file removed on an interruption (as if given to remove_on_interrupt), so that no
+// interruption can fall between its creation and that call.
 File create_beside(const std::string& name, uint32_t mode, std::string* temp_name);
 
 // A file without a name, for scratch data; it is gone when closed or when the process ends.

@@ -2,6 +2,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,15 @@ void write_fd(int fd, std::string_view text) {
 // reads what these hold.
 std::atomic<const char*> g_remove{nullptr};
 std::atomic<bool> g_reset_color{false};
+
+// Puts copy (a new[] copy, or null) in the handler's hands. A handler runs on this one thread
+// and never returns, so once the exchange is done no handler can still be reading the old one.
+void set_remove_name(char* copy) {
+  delete[] g_remove.exchange(copy);
+}
+
+// The signals whose handler removes the temporary file.
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // A closed standard descriptor would be the next file's: the deck or the model would take
 // descriptor 1 or 2 and receive the console text. Each one closed gets /dev/null instead;
@@ -90,13 +100,13 @@ extern "C" void on_interrupt(int signal) {
 // A signal ignored when the program starts (a hang-up under nohup, an interrupt in a
 // background job) stays ignored.
 void catch_interruptions() {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : kInterruptions) {
     struct sigaction was {};
     if (::sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
     struct sigaction act {};
     act.sa_handler = on_interrupt;
     sigemptyset(&act.sa_mask);
-    for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&act.sa_mask, other);
+    for (int other : kInterruptions) sigaddset(&act.sa_mask, other);
     ::sigaction(signal, &act, nullptr);
   }
 }
@@ -150,9 +160,7 @@ void remove_on_interrupt(const std::string& name) {
     copy = new char[name.size() + 1];
     std::memcpy(copy, name.c_str(), name.size() + 1);
   }
-  // A handler runs on this one thread and never returns, so once the exchange is done no
-  // handler can still be reading the old copy.
-  delete[] g_remove.exchange(copy);
+  set_remove_name(copy);
 }
 
 void reset_color_on_interrupt(bool reset) {
@@ -281,8 +289,23 @@ File create_beside(const std::string& name, uint32_t mode, std::string* temp_nam
   // A short name of its own rather than the model's with a suffix: a model name as long as
   // the file system allows must still have a temporary file beside it.
   std::string temp = directory_of(name) + "zemb.XXXXXX";
+  // The handler's copy is made first; creating the file and handing its name over happen with
+  // the interruptions held back.
+  char* copy = new char[temp.size() + 1];
+  sigset_t held, was;
+  sigemptyset(&held);
+  for (int signal : kInterruptions) sigaddset(&held, signal);
+  ::sigprocmask(SIG_BLOCK, &held, &was);
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return File{};
+  if (fd >= 0) {
+    std::memcpy(copy, temp.c_str(), temp.size() + 1);
+    set_remove_name(copy);
+  }
+  ::sigprocmask(SIG_SETMASK, &was, nullptr);
+  if (fd < 0) {
+    delete[] copy;
+    return File{};
+  }
   ::fchmod(fd, static_cast<mode_t>(mode));
   *temp_name = temp;
   return file_of(fd);
