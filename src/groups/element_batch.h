@@ -39,6 +39,9 @@ constexpr int kCheckedNodes<LONG_TY39_PROP> = 8;
 template <>
 constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
 
+template <class L>
+constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
+
 // Names the node numbers of an element that lie outside 1 to NUMNP.
 [[gnu::noinline]] void report_node_numbers(Run& run, const int32_t* nodes, int count,
                                            int64_t element);
@@ -76,7 +79,7 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
   PoolTable<L> prop =
       pool_table<L>(run, static_cast<uint64_t>(offset), static_cast<uint64_t>(capacity));
 
-  run.diag.record = &kElementCard;
+  run.diag.record = &kElementRecord;
   int64_t left = nele;
   while (left != 0) {
     const int64_t count = (left > 0 && left < capacity) ? left : capacity;
@@ -87,7 +90,7 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
         for_newline(run);
         fill(rec);
       }
-      if constexpr (kCheckedNodes < L >> 0) check_node_numbers(run, rec, nele - left + i + 1);
+      if constexpr (kNodesChecked<L>) check_node_numbers(run, rec, nele - left + i + 1);
       prop.set(static_cast<size_t>(i), rec);
     }
     write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count), conv);

@@ -1,5 +1,6 @@
 #include "input/deck.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -33,6 +34,50 @@ const char* find_control_byte(const char* p, size_t n) {
 }
 }  // namespace
 
+DeckCopy::~DeckCopy() {
+  platform::close(scratch_);
+}
+
+int64_t DeckCopy::read(platform::File source, int64_t offset, char* out, size_t size) {
+  if (offset < size_) {
+    size_t n = static_cast<size_t>(std::min<int64_t>(size_ - offset, static_cast<int64_t>(size)));
+    if (scratch_.valid()) return platform::read_at(scratch_, offset, out, n);
+    std::memcpy(out, memory_.data() + offset, n);
+    return static_cast<int64_t>(n);
+  }
+  if (offset > size_ || source_ended_) return 0;
+  int64_t got = platform::read(source, out, size);
+  if (got <= 0) {
+    source_ended_ = true;
+    return got;
+  }
+  // A byte that could not be kept could not be read again: that is a read error now rather
+  // than a wrong deck later.
+  return keep(out, static_cast<size_t>(got)) ? got : -1;
+}
+
+bool DeckCopy::keep(const char* data, size_t size) {
+  if (!scratch_.valid() && memory_.size() + size > memory_bound_) {
+    platform::File file = platform::open_scratch();
+    if (file.valid()) {
+      if (!platform::write(file, memory_.data(), memory_.size())) {
+        platform::close(file);
+        return false;
+      }
+      scratch_ = file;
+      std::vector<char>().swap(memory_);
+    }
+    // Without a scratch file the copy stays in memory.
+  }
+  if (scratch_.valid()) {
+    if (!platform::write_at(scratch_, size_, data, size)) return false;
+  } else {
+    memory_.insert(memory_.end(), data, data + size);
+  }
+  size_ += static_cast<int64_t>(size);
+  return true;
+}
+
 Deck::~Deck() {
   close();
 }
@@ -41,6 +86,7 @@ bool Deck::open(const std::string& path) {
   close();
   file_ = platform::open_read(path);
   if (!file_.valid()) return false;
+  if (!platform::can_seek(file_)) copy_ = std::make_unique<DeckCopy>(copy_in_memory_);
   buf_.resize(2 * kBlock);
   next_ = end_ = 0;
   buf_pos_ = 0;
@@ -52,6 +98,7 @@ bool Deck::open(const std::string& path) {
 
 void Deck::close() {
   platform::close(file_);
+  copy_.reset();
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = true;
@@ -66,7 +113,10 @@ bool Deck::fill() {
     next_ = 0;
   }
   if (buf_.size() - end_ < kBlock) buf_.resize(end_ + kBlock);
-  int64_t got = platform::read(file_, buf_.data() + end_, buf_.size() - end_);
+  char* into = buf_.data() + end_;
+  const size_t room = buf_.size() - end_;
+  int64_t got = copy_ ? copy_->read(file_, buf_pos_ + static_cast<int64_t>(end_), into, room)
+                      : platform::read(file_, into, room);
   if (got <= 0) {
     at_end_ = true;
     return false;
@@ -99,11 +149,11 @@ size_t Deck::read_line(char* out, bool* hit_eof) {
   return n;
 }
 
-const char* Deck::peek(size_t* avail, size_t* nul) {
+const char* Deck::peek_after_fill(size_t* avail, size_t* control) {
   while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
   find_next_control();
   *avail = end_ - next_;
-  *nul = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - tell());
+  *control = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - tell());
   return buf_.data() + next_;
 }
 
@@ -147,7 +197,7 @@ void Deck::seek(int64_t offset) {
     next_ = static_cast<size_t>(offset - buf_pos_);
     return;
   }
-  int64_t at = platform::seek(file_, offset);
+  int64_t at = copy_ ? offset : platform::seek(file_, offset);
   buf_pos_ = at < 0 ? 0 : at;
   next_ = end_ = 0;
   at_end_ = false;

@@ -28,8 +28,8 @@ const char* const kNoNames[] = {nullptr};
 
 }  // namespace
 
-const RecordKind kNodalCard{"nodal card", kNodalNames};
-const RecordKind kElementCard{"element card", kNoNames};
+const RecordKind kNodalRecord{"nodal card", kNodalNames};
+const RecordKind kElementRecord{"element card", kNoNames};
 
 void write_diagnostic_text(Run& run, std::string_view text) {
   if (run.diag.mode == DeckMode::kTranslate) {

@@ -30,8 +30,8 @@ struct RecordKind {
   const char* const* names;  // one name a value, nullptr-terminated
 };
 
-extern const RecordKind kNodalCard;
-extern const RecordKind kElementCard;
+extern const RecordKind kNodalRecord;
+extern const RecordKind kElementRecord;
 
 struct Diagnostics {
   DeckMode mode = DeckMode::kTranslate;

@@ -39,9 +39,9 @@ template <FastField kind>
     case FastField::kCheckLong:
       return integer_token(line, q, &dropped);
     case FastField::kFloat:
-      return real_token(line, q, true, &out->f);
+      return real_token(q, true, &out->f);
     case FastField::kCheckFloat:
-      return real_token(line, q, false, nullptr);
+      return real_token(q, false, nullptr);
   }
   return false;
 }

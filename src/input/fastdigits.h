@@ -69,25 +69,4 @@ inline constexpr uint32_t kPow10u32[9] = {1,      10,      100,      1000,     1
   return q != start;
 }
 
-// The same for a mantissa: m = m * 10^count + the digits' value, modulo 2^64; returns count.
-[[gnu::always_inline]] inline int digits_mod64(const char*& q, const char* limit, uint64_t* m) {
-  const char* start = q;
-  uint64_t acc = *m;
-  while (limit - q >= 8) {
-    const uint64_t x = load8(q);
-    const int n = leading_digits(x);
-    if (n == 0) break;
-    acc = acc * kPow10u32[n] + digits_value(x, n);
-    q += n;
-    if (n < 8) {
-      *m = acc;
-      return static_cast<int>(q - start);
-    }
-  }
-  for (; static_cast<unsigned char>(*q - '0') < 10; ++q)
-    acc = acc * 10u + static_cast<uint64_t>(*q - '0');
-  *m = acc;
-  return static_cast<int>(q - start);
-}
-
 }  // namespace zemb

@@ -67,21 +67,23 @@ inline constexpr ByteClasses kClasses;
 // [sign] digits [. digits] [exponent letter [sign] digits] with at least one mantissa digit,
 // ended by a separator; q is left on that separator. With keep, the value is converted where
 // the exact decimal path of the conversion takes it (false otherwise).
-[[gnu::always_inline]] inline bool real_token(const FastLine& line, const char*& q, bool keep,
-                                              float* value) {
+[[gnu::always_inline]] inline bool real_token(const char*& q, bool keep, float* value) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool neg = *q == '-';
   if (class_of(*q) == kSign) ++q;
+  // The digits of a real are few (a handful on either side of the point): one at a time. A
+  // field that is only checked drops m, and the compiler the arithmetic with it.
   uint64_t m = 0;
-  int digits = digits_mod64(q, line.limit, &m);
-  int scale = 0;
+  const char* first = q;
+  for (unsigned d; (d = static_cast<unsigned char>(*q - '0')) <= 9; ++q) m = m * 10 + d;
+  int digits = static_cast<int>(q - first), scale = 0;
   if (*q == '.') {
-    ++q;
-    const int fraction = digits_mod64(q, line.limit, &m);
-    digits += fraction;
-    scale = -fraction;
+    const char* fraction = ++q;
+    for (unsigned d; (d = static_cast<unsigned char>(*q - '0')) <= 9; ++q) m = m * 10 + d;
+    scale = -static_cast<int>(q - fraction);
+    digits -= scale;
   }
   if (digits == 0) return false;
   if (class_of(*q) == kExponent) {

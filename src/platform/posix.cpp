@@ -153,12 +153,18 @@ void reset_color_on_interrupt(bool reset) {
   g_reset_color = reset;
 }
 
+std::string last_error() {
+  return std::strerror(errno);
+}
+
 File open_read(const std::string& name) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return File{};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  int reason = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (reason != 0) {
     ::close(fd);
+    errno = reason;
     return File{};
   }
   return file_of(fd);
@@ -250,10 +256,18 @@ std::optional<OutputPlace> output_place(const std::string& name) {
     }
     if (!S_ISLNK(st.st_mode)) break;
     std::optional<std::string> text = link_text(target, static_cast<size_t>(st.st_size));
-    if (!text || links == kMaxLinks) return std::nullopt;
+    if (!text) return std::nullopt;
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return std::nullopt;
+    }
     target = text->front() == '/' ? *text : directory_of(target) + *text;
   }
-  if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+    return std::nullopt;
+  }
+  if (::access(target.c_str(), W_OK) != 0) return std::nullopt;
   return OutputPlace{target, static_cast<uint32_t>(st.st_mode & 07777)};
 }
 

@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "3 4.5\x80"
                 "5 6.5\n",
                 true},
+        // Separators to the readers, but not text: the line reader reports them.
         OddCard{"control_codes_between", kMixedShape,
                 "1\x01"
                 "2.5\x1F"

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zemb::test {
@@ -49,6 +50,21 @@ class Child {
 // Runs the program to its end.
 ChildOutcome run_child(const std::string& dir, const std::vector<std::string>& args,
                        const std::function<void()>& prepare = {});
+
+// Makes a FIFO of that name and, on a thread, writes the parts into it once a reader has
+// opened it, with a pause between parts; then closes it. A reader that goes away early ends
+// the writing.
+class FifoFeed {
+ public:
+  FifoFeed(const std::string& name, std::vector<std::string> parts,
+           std::chrono::milliseconds pause = std::chrono::milliseconds(50));
+  ~FifoFeed();  // waits for the writing to end
+  FifoFeed(const FifoFeed&) = delete;
+  FifoFeed& operator=(const FifoFeed&) = delete;
+
+ private:
+  std::thread thread_;
+};
 
 // The names in dir, sorted.
 std::vector<std::string> names_in(const std::string& dir);

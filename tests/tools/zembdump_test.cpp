@@ -590,6 +590,26 @@ TEST(Zembdump, CommandLine) {
             "zembdump: /nonexistent/model.lst: cannot be read (No such file or directory)\n");
 }
 
+// The manual page names every option of the usage text and every exit status.
+TEST(Zembdump, ManualPageCoversTheCommandLine) {
+  const std::string page = read_file(std::string(ZEMB_SOURCE_DIR) + "/doc/zembdump.1");
+  ASSERT_EQ(page.rfind(".TH ZEMBDUMP 1 ", 0), 0u);
+  const std::string usage = dump({"--help"}).out;
+  for (const char* option : {"--json", "--vtk", "--ascii", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(usage.find(option), std::string::npos);
+    std::string roff = option;
+    for (size_t k = 0; (k = roff.find('-', k)) != std::string::npos; k += 2) roff.insert(k, "\\");
+    EXPECT_NE(page.find(roff), std::string::npos);
+  }
+  for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH EXAMPLES"}) {
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  }
+  for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n"}) {
+    EXPECT_NE(page.find(status), std::string::npos) << status;
+  }
+}
+
 #ifndef _WIN32
 // Runs the installed program through the shell; returns the exit status.
 int shell_status(const std::string& command) {
@@ -760,7 +780,7 @@ TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
   TempDir dir;
   const int32_t nodes = 150000;
   std::string model = dir.write("line.lst", line_model(nodes));
-  const long bound_kb = 32 * 1024;
+  [[maybe_unused]] const long bound_kb = 32 * 1024;
   struct Case {
     std::vector<std::string> args;
     const char* name;

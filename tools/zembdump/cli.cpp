@@ -2,8 +2,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -33,6 +38,16 @@ const char kUsage[] =
     "Disagreements between the header and the file are reported and do not change the exit\n"
     "status: 0 when the file could be read to its end, 1 on any error (a damaged file, an\n"
     "output that cannot be written), 2 on a wrong command line.\n";
+
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
 
 enum Status { kOk = 0, kFailed = 1, kBadUsage = 2 };
 
@@ -73,15 +88,39 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
   return "";
 }
 
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// What tells one file from every other, whatever names it has.
+struct FileId {
+  bool known = false;
+  uint64_t device = 0, index = 0;
+};
+
+FileId file_id(int fd) {
+  FileId id;
+#ifdef _WIN32
+  BY_HANDLE_FILE_INFORMATION info;
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info)) {
+    id = {true, info.dwVolumeSerialNumber,
+          (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  }
+#else
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) id = {true, uint64_t(st.st_dev), uint64_t(st.st_ino)};
+#endif
+  return id;
+}
+
+bool same_file(const FileId& a, const FileId& b) {
+  return a.known && b.known && a.device == b.device && a.index == b.index;
 }
 
 const char* kind_of(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISFIFO(mode)) return "a pipe";
+#ifdef S_ISSOCK
   if (S_ISSOCK(mode)) return "a socket";
+#endif
   return "not a regular file";
 }
 
@@ -119,7 +158,7 @@ class Descriptor {
 std::string open_model(const std::string& path, Descriptor& fd, struct stat& st) {
   if (::stat(path.c_str(), &st) != 0) return "cannot be read" + reason(errno);
   if (!S_ISREG(st.st_mode)) return std::string("not a regular file (") + kind_of(st.st_mode) + ")";
-  int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int raw = ::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NONBLOCK);
   if (raw < 0) return "cannot be read" + reason(errno);
   fd.reset(raw);
   if (::fstat(raw, &st) != 0) return "cannot be read" + reason(errno);
@@ -130,16 +169,16 @@ std::string open_model(const std::string& path, Descriptor& fd, struct stat& st)
 
 // Writes the mesh to the file named by --vtk. The file is opened without truncating it, and
 // truncated only once it is known not to be the model itself under another name.
-int write_vtk_file(const Options& o, const struct stat& model_st, const Model& model,
+int write_vtk_file(const Options& o, const FileId& model_id, const Model& model,
                    const MeshCounts& counts, std::ostream& err) {
   auto failed = [&](int error) {
     err << "zembdump: " << o.vtk << ": cannot be written" << reason(error) << "\n";
     return kFailed;
   };
-  Descriptor vtk(::open(o.vtk.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  Descriptor vtk(::open(o.vtk.c_str(), O_WRONLY | O_CREAT | O_BINARY | O_CLOEXEC, 0666));
   struct stat st {};
   if (vtk.get() < 0 || ::fstat(vtk.get(), &st) != 0) return failed(errno);
-  if (same_file(st, model_st)) {
+  if (same_file(file_id(vtk.get()), model_id)) {
     err << "zembdump: " << o.vtk << ": is the model file " << o.file
         << " itself; not overwritten\n";
     return kFailed;
@@ -235,8 +274,8 @@ int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "zembdump: " << o.file << ": " << problem << "\n";
     return kFailed;
   }
-  struct stat out_st {};
-  if (out_fd >= 0 && ::fstat(out_fd, &out_st) == 0 && same_file(out_st, st)) {
+  const FileId model_id = file_id(model.get());
+  if (out_fd >= 0 && same_file(file_id(out_fd), model_id)) {
     err << "zembdump: the standard output is the model file " << o.file
         << " itself; nothing written\n";
     return kFailed;
@@ -263,7 +302,7 @@ int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (!o.vtk.empty()) {
     MeshCounts counts = count_mesh(m);
-    if (int status = write_vtk_file(o, st, m, counts, err); status != kOk) return status;
+    if (int status = write_vtk_file(o, model_id, m, counts, err); status != kOk) return status;
     if (!o.json) {
       out << o.vtk << ": " << counts.points << " points, " << counts.cells << " cells\n";
     }

@@ -3,6 +3,9 @@
 // count is checked against the bytes left before anything is read, so a damaged file ends the walk
 // with the byte offset and the record that was expected.
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,15 @@ struct Fault {
 
 std::string at(int64_t offset) {
   return "byte " + std::to_string(offset) + ": ";
+}
+
+ssize_t read_at(int fd, uint8_t* buf, size_t n, int64_t offset) {
+#ifdef _WIN32
+  if (_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
+  return _read(fd, buf, static_cast<unsigned>(std::min<size_t>(n, 1u << 30)));
+#else
+  return ::pread(fd, buf, n, static_cast<off_t>(offset));
+#endif
 }
 
 // The file through a window of it: records are read where they are, in file order, and a walk
@@ -87,8 +99,8 @@ class Reader {
     start_ = pos_;
     int64_t done = 0;
     while (done < want) {
-      ssize_t got = ::pread(model_.fd, window_.data() + done, static_cast<size_t>(want - done),
-                            static_cast<off_t>(pos_ + done));
+      ssize_t got =
+          read_at(model_.fd, window_.data() + done, static_cast<size_t>(want - done), pos_ + done);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) {
         throw Fault{at(pos_ + done) + "cannot be read (" +
