@@ -268,7 +268,7 @@ void name_fields(Run& run, const char* names) {
   run.diag.card_names = names;
 }
 
-void for_fscanf(Run& run, const char* format, ...) {
+void for_fscanf_unchecked(Run& run, const char* format, ...) {
   bool hit_eof;
   if (!read_card(run, run.card, &run.card_len, &hit_eof)) premature_end(run, false);
   ++run.inpln;

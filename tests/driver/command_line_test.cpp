@@ -99,10 +99,12 @@ TEST(CommandLine, NamesAfterTheDeckAreIgnoredAndNamedOnStandardError) {
   DeckRun more = run_deck(dir, {"b.dat", "/cdrom/c.dat"});
   EXPECT_EQ(alone.outcome.status, 0);
   EXPECT_EQ(more.outcome.status, 0);
-  EXPECT_EQ(alone.outcome.err, "");
+  // The deck's own warnings (its load card is loosely typed) come alike in both runs.
+  EXPECT_EQ(alone.outcome.err.find("zemb:"), std::string::npos);
   EXPECT_EQ(more.outcome.err,
             "zemb: one deck per run; 'b.dat' ignored\n"
-            "zemb: one deck per run; '/cdrom/c.dat' ignored\n");
+            "zemb: one deck per run; '/cdrom/c.dat' ignored\n" +
+                alone.outcome.err);
   // The console is the format: the same bytes with or without the extra names.
   EXPECT_EQ(more.outcome.out, alone.outcome.out);
   // A path that begins like /c does not chain.
@@ -112,7 +114,7 @@ TEST(CommandLine, NamesAfterTheDeckAreIgnoredAndNamedOnStandardError) {
 TEST(CommandLine, SwitchesAfterTheDeckStillCount) {
   TempDir dir;
   DeckRun r = run_deck(dir, {"/c"});
-  EXPECT_EQ(r.outcome.err, "");
+  EXPECT_EQ(r.outcome.err.find("zemb:"), std::string::npos);
   EXPECT_EQ(r.started, 2);  // tarvox.exe, then tarvo.exe when that returns (as the fake does)
 }
 

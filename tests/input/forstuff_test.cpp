@@ -131,12 +131,12 @@ TEST(ForFscanf, IntegerFields) {
     int16_t h = 0;
     fx.call([&](zemb::Run& run) {
       if (std::strcmp(c.format, "i5") == 0) {
-        for_fscanf(run, c.format, &h);
+        for_fscanf_unchecked(run, c.format, &h);
         v[0] = h;
       } else if (std::strcmp(c.format, "2I") == 0) {
-        for_fscanf(run, c.format, &v[0], &v[1]);
+        for_fscanf_unchecked(run, c.format, &v[0], &v[1]);
       } else {
-        for_fscanf(run, c.format, &v[0]);
+        for_fscanf_unchecked(run, c.format, &v[0]);
       }
     });
     EXPECT_EQ(v[0], c.expect0) << c.format << " on \"" << c.card << '"';

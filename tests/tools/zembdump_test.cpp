@@ -440,6 +440,7 @@ TYPED_TEST(ZembdumpTest, VtkDataArraysAreBinaryUnlessTextIsAsked) {
   EXPECT_EQ(b_mesh, meshio_summary(this->dir, text));
   EXPECT_EQ(b_mesh.substr(0, 2), "9\n") << b_mesh;
 }
+
 #endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
@@ -780,7 +781,11 @@ TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
   TempDir dir;
   const int32_t nodes = 150000;
   std::string model = dir.write("line.lst", line_model(nodes));
-  [[maybe_unused]] const long bound_kb = 32 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+  const long bound_kb = 128 * 1024;  // the sanitizer's shadow memory and quarantine come on top
+#else
+  const long bound_kb = 32 * 1024;
+#endif
   struct Case {
     std::vector<std::string> args;
     const char* name;
@@ -796,9 +801,7 @@ TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
     std::string out = dir.file(std::string(c.name) + ".out");
     Measured m = run_measured(c.args, out);
     ASSERT_EQ(m.status, 0);
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own bookkeeping grows with the work
     EXPECT_LT(m.peak_kb, bound_kb);
-#endif
   }
   // What was written is whole: the last node and the last element record, the counts.
   std::string listing = read_file(dir.file("listing.out"));

@@ -385,11 +385,11 @@ std::optional<std::string> write_listing(std::ostream& out, const std::string& n
   }
   w << "\n\n";
   ListingSink sections(w, outline.finished());
-  walk_model(model, sections);
+  walk_again(model, sections, fault);
   ChecksSink checks(w);
-  walk_model(model, checks);
+  walk_again(model, checks, fault);
   NotesSink notes(w);
-  walk_model(model, notes);
+  walk_again(model, notes, fault);
   if (!fault) {
     int64_t bad = checks.bad();
     w << "\n"
@@ -403,24 +403,24 @@ std::optional<std::string> write_listing(std::ostream& out, const std::string& n
 
 void write_json(std::ostream& out, const std::string& name, const Model& model) {
   Outline outline;
-  walk_model(model, outline);
+  walk_again(model, outline, std::nullopt);
   Writer w(out);
   w << "{\n" << pad(1) << "\"file\": ";
   put_json(w, Json(name), 0);
   w << ",\n" << pad(1) << "\"file_size\": " << model.size;
   w << ",\n" << pad(1) << "\"records\": " << (outline.long_records() ? "\"long\"" : "\"short\"");
   JsonSink sections(w);
-  walk_model(model, sections);
+  walk_again(model, sections, std::nullopt);
   JsonObject& doc = sections.document();
   member(w, doc, "checks");
   JsonChecks checks(w);
-  walk_model(model, checks);
+  walk_again(model, checks, std::nullopt);
   checks.close();
   member(w, doc, "disagreements");
   w << checks.bad();
   member(w, doc, "notes");
   JsonNotes notes(w);
-  walk_model(model, notes);
+  walk_again(model, notes, std::nullopt);
   notes.close();
   w << "\n}\n";
   w.flush();
