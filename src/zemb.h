@@ -47,6 +47,10 @@ struct Host {
 // starting the next program.
 Host process_host(int argc, char** argv);
 
+// Whether the console gets colour sequences, from the values of NO_COLOR and TERM (empty when
+// not set): only on a terminal, and not when NO_COLOR is set and not empty or TERM is "dumb".
+bool wants_color(bool out_is_tty, std::string_view no_color, std::string_view term);
+
 // Buffered console writer. Off a terminal it writes when its buffer is large or when flushed;
 // on a terminal also when a tenth of a second has passed since the last write.
 class Console {
@@ -119,6 +123,8 @@ int run_program(Host& host);       // the whole program; returns the exit status
 void quit(Run& run, int errlev);   // returns only for 512
 [[noreturn]] void fail(Run& run);  // quit(2)
 int16_t keycmp(const char* s, const char* t);
+// "zemb: text\n" on standard error, after the console so far.
+void note_err(Run& run, const std::string& text);
 uint8_t* getmem(Run& run, int32_t* size);
 void showmem(Run& run, int32_t memsize);
 void copyright(Run& run, const char* vers, const char* date);

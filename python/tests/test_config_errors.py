@@ -76,6 +76,14 @@ CASES = {
         '[[group]]\ncells = "base"\ntype = 15\nmaterial = { C = [1, 1, 1, 1, 1, 1, 1, 1], '
         'Alpha = [0, 0, 0, 0, 0, 0, 0] }\nelement = { Lamno = 1 }\n',
         'group 1: the composite needs laminates'),
+    "composite laminate number outside its laminates": (
+        '[[group]]\ncells = "base"\ntype = 15\nmaterial = { C = [1, 1, 1, 1, 1, 1, 1, 1], '
+        'Alpha = [0, 0, 0, 0, 0, 0, 0] }\nelement = { Lamno = 2 }\n[[group.laminates]]\n'
+        'ncore = 0\nplies = [{ matid = 1, thick = 0.1, theta = 0.0 }]\n',
+        "group 1: Lamno 2 is not one of the group's 1 laminates"),
+    "material not a table": (
+        '[[group]]\ncells = "solid"\ntype = 7\nmaterial = 1\n',
+        'group 1: material must be a table'),
     "composite material with one value too many": (
         '[[group]]\ncells = "base"\ntype = 15\nmaterial = { C = [1, 1, 1, 1, 1, 1, 1, 1, 1], '
         'Alpha = [0, 0, 0, 0, 0, 0, 0] }\n',
@@ -123,6 +131,11 @@ CASES = {
         'ndyn = 1\nmodal = { IFPR = 0 }\n' + HEX_GROUP, 'modal: the modal card needs "IFSS"'),
     "gravity not positive": (
         'grav = 0.0\n' + HEX_GROUP, 'config: grav must be greater than 1e-10'),
+    "gravity not finite": (
+        'grav = inf\n' + HEX_GROUP, 'config: grav must be greater than 1e-10'),
+    "element field not finite": (
+        HEX_GROUP + 'element = { Tref = nan }\n',
+        'group 1: element: nan is not a finite single-precision number'),
     "unknown key": ('groups = 1\n' + HEX_GROUP, 'config: unknown key "groups"'),
     "unknown group key": (
         HEX_GROUP + 'thickness = 1.0\n', 'group 1: unknown key "thickness"'),

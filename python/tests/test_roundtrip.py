@@ -45,8 +45,18 @@ title = "QUAD SHELL"
 [[group]]
 cells = "plate"
 type = 6
-material = { Ctwm = 0.25, ro = 7.3e-4, Alpha1 = 6.5e-6, Alpha2 = 6.5e-6, C11 = 3.3e7, C12 = 1.0e7, C1s = 0.0, C22 = 3.3e7, C2s = 0.0, G = 1.15e7 }
 element = { Thick = 0.125 }
+[group.material]
+Ctwm = 0.25
+ro = 7.3e-4
+Alpha1 = 6.5e-6
+Alpha2 = 6.5e-6
+C11 = 3.3e7
+C12 = 1.0e7
+C1s = 0.0
+C22 = 3.3e7
+C2s = 0.0
+G = 1.15e7
 [[fix]]
 nodes = "clamped"
 codes = [1, 1, 1, 1, 1, 1]
@@ -144,8 +154,22 @@ def test_triangles_repeat_their_last_corner(gmsh_mesh, zemb_binary, tmp_path):
 [[group]]
 cells = "base"
 type = 3
-material = { wt = 0.1, Wang = 0.0, rows = [{ temp = 70.0, En = 1e7, Es = 1e7, Et = 1e7, Muns = 0.3, Munt = 0.3, Must = 0.3, Gns = 3.8e6, Alphan = 1e-5, Alphas = 1e-5, Alphat = 1e-5 }] }
 element = { Thick = 0.5 }
+[group.material]
+wt = 0.1
+Wang = 0.0
+[[group.material.rows]]
+temp = 70.0
+En = 1e7
+Es = 1e7
+Et = 1e7
+Muns = 0.3
+Munt = 0.3
+Must = 0.3
+Gns = 3.8e6
+Alphan = 1e-5
+Alphas = 1e-5
+Alphat = 1e-5
 """
     mesh_path = gmsh_mesh("tet_block")
     proc, deck = run_zembdeck(mesh_path, config, tmp_path)
@@ -177,3 +201,29 @@ def test_steady_thermal_analysis_has_no_reference_point_card(gmsh_mesh, zemb_bin
     assert deck.read_text().endswith("0\n       0.0       0.0       0.0       0.0\n")
     model = zemb.read_model(translate(zemb_binary, deck))
     assert model.header["ndyn"] == 11 and len(model.groups[0].elements) == 16
+
+
+def _structured_hex_mesh(n):
+    """An n × n × n block of nodes meshed with (n - 1)^3 hexahedra."""
+    ids = np.arange(n ** 3).reshape(n, n, n)
+    corners = [ids[:-1, :-1, :-1], ids[:-1, :-1, 1:], ids[:-1, 1:, 1:], ids[:-1, 1:, :-1],
+               ids[1:, :-1, :-1], ids[1:, :-1, 1:], ids[1:, 1:, 1:], ids[1:, 1:, :-1]]
+    conn = np.stack([c.ravel() for c in corners], axis=1)
+    z, y, x = np.meshgrid(*(np.arange(n) * 0.125,) * 3, indexing="ij")
+    return meshio.Mesh(np.stack([x.ravel(), y.ravel(), z.ravel()], axis=1),
+                       [("hexahedron", conn)])
+
+
+def test_counts_beyond_the_short_record_limits(zemb_binary, tmp_path):
+    """74088 nodes and 68921 bricks in one group: more than a short-record file takes."""
+    mesh = _structured_hex_mesh(42)
+    mesh_path = tmp_path / "block.vtu"
+    meshio.write(mesh_path, mesh)
+    config = ('[[group]]\ncells = "hexahedron"\ntype = 5\nmaterial = { EE = 3.0e7, Mu = 0.3, '
+              'Wden = 0.283, Alpha = 6.5e-6, Gn = 0.0 }\n')
+    proc, deck = run_zembdeck(mesh_path, config, tmp_path)
+    assert proc.returncode == 0, proc.stderr
+    model = zemb.read(translate(zemb_binary, deck))
+    assert model.info["long_records"]
+    np.testing.assert_array_equal(model.points, mesh.points.astype(np.float32))
+    np.testing.assert_array_equal(model.cells[0].data, mesh.cells[0].data)

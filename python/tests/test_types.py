@@ -21,10 +21,10 @@ COMPOSITE_16 = ("{ C = [1e7, 3e6, 0, 1e7, 0, 4e6, 0, 0, 1e6, 1e6], "
 LAMINATES = ("[{ ncore = 0, plies = [{ matid = 1, thick = 0.05, theta = 0.0 }, "
              "{ matid = 1, thick = 0.05, theta = 90.0 }] }]")
 
-# type: (mesh, order, cells, ndyn, group keys, cell type read back)
+# element type code: (mesh, order, cells, ndyn, group keys, cell type read back)
 TYPES = {
-    1: ("quad_shell", 1, "edge", 0, "material = { E = 3e7, Alpha = 6.5e-6, Area = 1.5, wt = 0.283 }",
-        "line"),
+    1: ("quad_shell", 1, "edge", 0,
+        "material = { E = 3e7, Alpha = 6.5e-6, Area = 1.5, wt = 0.283 }", "line"),
     2: ("quad_shell", 1, "edge", 0,
         "material = { E = 3e7, GN = 1.15e7, wt = 0.283, Alpha1 = 6.5e-6, Alpha2 = 6.5e-6, "
         "Alpha3 = 6.5e-6, Tref = 70.0 }\n"

@@ -85,6 +85,7 @@ void read_control_card(Run& run) {
               &npar[8], &npar[9], &npar[10], &npar[11], &npar[12], &npar[13], &npar[14], &npar[15],
               &npar[16], &npar[17]);
   } else {
+    name_fields(run, "npar[]");
     for_fscanf(run, "*18I5", npar);
   }
   std::memcpy(run.elfr.npar, npar, sizeof npar);
@@ -169,7 +170,11 @@ void set_display(Run& run, const std::array<int16_t, kTypeCodes>& grarr) {
 void dogroups(Run& run) {
   std::array<int16_t, kTypeCodes> grarr{};
   run.con.put("** Element data input ...\n\n");
-  for (int32_t group = 0; group < run.mhdr.ngroups; ++group) do_group(run, grarr);
+  for (int32_t group = 0; group < run.mhdr.ngroups; ++group) {
+    run.diag.group = group + 1;
+    run.diag.record = nullptr;
+    do_group(run, grarr);
+  }
   set_display(run, grarr);
 }
 

@@ -30,6 +30,9 @@ struct RecordKind {
   const char* const* names;  // one name a value, nullptr-terminated
 };
 
+extern const RecordKind kNodalRecord;
+extern const RecordKind kElementRecord;
+
 struct Diagnostics {
   DeckMode mode = DeckMode::kTranslate;
   int32_t errors = 0;
@@ -45,6 +48,7 @@ struct Diagnostics {
   const RecordKind* record = nullptr;
   int32_t record_line = 0;
   int32_t record_values = 0;  // values on the record's lines before the current one
+  int32_t group = 0;          // the element group being read, from 1
 };
 
 // Reports a problem of the card read last, pointing at column `column` (0-based; -1 for the

@@ -49,13 +49,14 @@ template <FastField kind>
 
 // Reads the next deck line as a card of the given fields, leaving the run exactly as
 // for_newline followed by one for_getlong or for_getfloat per field would, when the card is
-// plain: the whole line fits one read, holds no NUL byte and carries every field, and each token
-// up to the last field is a plain decimal (an optional sign and digits; for reals also a point,
-// digits and an exponent) that stands between separators (blanks, tabs, commas, other control
-// codes and bytes 128-255). Integers are kept modulo 2^32; a real is converted only where the
-// exact decimal path of the conversion takes it. Returns false, having read nothing, for any
-// other card: the caller then reads it from its start with the free-field readers, which also
-// find and report whatever is wrong with it. out[k] is set for the kept fields only.
+// plain: the whole line fits one read, holds no NUL or other control byte that text does not hold
+// (those the readers report) and carries every field, and each token up to the last field is a
+// plain decimal (an optional sign and digits; for reals also a point, digits and an exponent)
+// that stands between separators (blanks, tabs, commas and bytes 128-255). Integers are kept modulo
+// 2^32; a real is converted only where the exact decimal path of the conversion takes it. Returns
+// false, having read nothing, for any other card: the caller then reads it from its start with the
+// free-field readers, which also find and report whatever is wrong with it. out[k] is set for the
+// kept fields only.
 template <std::array kFields>
 bool fast_card(Run& run, FastValue* out) {
   FastLine line;

@@ -83,6 +83,7 @@ LoadCard read_first_card(Run& run) {
     free_scan(text, "%s %hd %f %f %f %f %f %f", c.key, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4],
               &r[5]);
   } else {
+    name_fields(run, "key lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z");
     for_fscanf(run, "A5 i5 6f10", c.key, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5]);
   }
   c.node = key_number(c.key);
@@ -98,6 +99,7 @@ LoadCard read_later_card(Run& run) {
     free_scan(text, "%ld %hd %f %f %f %f %f %f", &c.node, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4],
               &r[5]);
   } else {
+    name_fields(run, "node lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z");
     for_fscanf(run, "I5 i5 6f10", &c.node, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5]);
   }
   return c;

@@ -19,14 +19,14 @@ NodeCodes read_node_codes(Run& run) {
 namespace {
 
 using F = FastField;
-constexpr std::array<F, 12> kNodalCard = {F::kLong,  F::kLong,  F::kLong,      F::kLong,
-                                          F::kLong,  F::kLong,  F::kLong,      F::kFloat,
-                                          F::kFloat, F::kFloat, F::kCheckLong, F::kFloat};
+constexpr std::array<F, 12> kNodalCardFast = {F::kLong,  F::kLong,  F::kLong,      F::kLong,
+                                              F::kLong,  F::kLong,  F::kLong,      F::kFloat,
+                                              F::kFloat, F::kFloat, F::kCheckLong, F::kFloat};
 // The same card for a pass that keeps only the node number and the codes.
-constexpr std::array<F, 12> kNodalCardCodes = {
+constexpr std::array<F, 12> kNodalCodesFast = {
     F::kLong, F::kLong,       F::kLong,       F::kLong,       F::kLong,      F::kLong,
     F::kLong, F::kCheckFloat, F::kCheckFloat, F::kCheckFloat, F::kCheckLong, F::kCheckFloat};
-constexpr size_t kNodalFields = kNodalCard.size();
+constexpr size_t kNodalFields = kNodalCardFast.size();
 
 NodeCodes codes_of(const FastValue* v) {
   return NodeCodes{v[0].i, {v[1].i, v[2].i, v[3].i, v[4].i, v[5].i, v[6].i}};
@@ -48,13 +48,13 @@ NodalCard read_nodal_card_by_fields(Run& run) {
 
 NodalCard read_nodal_card(Run& run) {
   FastValue v[kNodalFields];
-  if (!fast_card<kNodalCard>(run, v)) return read_nodal_card_by_fields(run);
+  if (!fast_card<kNodalCardFast>(run, v)) return read_nodal_card_by_fields(run);
   return NodalCard{codes_of(v), fpoint3st{v[7].f, v[8].f, v[9].f}, v[11].f};
 }
 
 NodeCodes read_nodal_card_codes(Run& run) {
   FastValue v[kNodalFields];
-  if (fast_card<kNodalCardCodes>(run, v)) return codes_of(v);
+  if (fast_card<kNodalCodesFast>(run, v)) return codes_of(v);
   return read_nodal_card_by_fields(run).codes;
 }
 

@@ -72,10 +72,40 @@ std::optional<std::string> link_text(const std::string& name, size_t size) {
   }
 }
 
+// Only async-signal-safe calls: unlink(), write(), sigaction(), raise(). The signal stays
+// blocked while this runs, so the raised one is taken, with its default action, on return.
+extern "C" void on_interrupt(int signal) {
+  if (const char* name = g_remove.load()) ::unlink(name);
+  if (g_reset_color.load()) {
+    static const char kReset[] = "\x1b[0m";
+    ssize_t ignored = ::write(1, kReset, sizeof kReset - 1);
+    (void)ignored;
+  }
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(signal, &dfl, nullptr);
+  ::raise(signal);
+}
+
+// A signal ignored when the program starts (a hang-up under nohup, an interrupt in a
+// background job) stays ignored.
+void catch_interruptions() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction was {};
+    if (::sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = on_interrupt;
+    sigemptyset(&act.sa_mask);
+    for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&act.sa_mask, other);
+    ::sigaction(signal, &act, nullptr);
+  }
+}
+
 }  // namespace
 
 void start_process() {
   fill_standard_descriptors();
+  catch_interruptions();
   // A console piped into a program that stops reading must not kill the run half way (and
   // leave its temporary model file behind): console writes just fail quietly instead.
   std::signal(SIGPIPE, SIG_IGN);
@@ -123,12 +153,18 @@ void reset_color_on_interrupt(bool reset) {
   g_reset_color = reset;
 }
 
+std::string last_error() {
+  return std::strerror(errno);
+}
+
 File open_read(const std::string& name) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return File{};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  int reason = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (reason != 0) {
     ::close(fd);
+    errno = reason;
     return File{};
   }
   return file_of(fd);
@@ -220,10 +256,18 @@ std::optional<OutputPlace> output_place(const std::string& name) {
     }
     if (!S_ISLNK(st.st_mode)) break;
     std::optional<std::string> text = link_text(target, static_cast<size_t>(st.st_size));
-    if (!text || links == kMaxLinks) return std::nullopt;
+    if (!text) return std::nullopt;
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return std::nullopt;
+    }
     target = text->front() == '/' ? *text : directory_of(target) + *text;
   }
-  if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+    return std::nullopt;
+  }
+  if (::access(target.c_str(), W_OK) != 0) return std::nullopt;
   return OutputPlace{target, static_cast<uint32_t>(st.st_mode & 07777)};
 }
 

@@ -62,7 +62,11 @@ TEST(CardContext, FollowsPhaseMessagesToo) {
     std::string diagnostic;  // the first line on standard error, after the deck's name
     std::string card;
   };
-  const std::string ignored = "    5    1 0 0 0 0 0 0 0 0 0 0 0 0";
+  // Fourteen values, since the nodal phase reads one nodal card whatever the number of nodes;
+  // the last six lie beyond the columns of a load card.
+  const std::string ignored =
+      "    5    1         0         0         0"
+      "         0         0         0 0 0 0 0 0 0";
   const std::string master = "32768    0    1    0  0 0";
   const Case cases[] = {
       {"load card for a node that does not exist",

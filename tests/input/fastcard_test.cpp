@@ -162,12 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "3 4.5\x80"
                 "5 6.5\n",
                 true},
+        // Separators to the readers, but not text: the line reader reports them.
         OddCard{"control_codes_between", kMixedShape,
                 "1\x01"
                 "2.5\x1F"
                 "3\x0B"
                 "4.5 5 6.5\n",
-                true},
+                false},
         OddCard{"more_fields_than_read", kMixedShape, "1 2.5 3 4.5 5 6.5 7 8 x y 1.5-3\n", true},
         OddCard{"line_of_253", kMixedShape, padded("1 2.5 3 4.5 5 6.5", 253) + "\n", true},
         OddCard{"line_of_253_cr_lf", kMixedShape, padded("1 2.5 3 4.5 5 6.5", 253) + "\r\n", true},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -418,6 +420,27 @@ TYPED_TEST(ZembdumpTest, VtkFileOpensInMeshioWithTheNaturalCellTypes) {
             "4 5 6\n");
 }
 
+// The data arrays are binary unless text is asked for; both read the same in meshio.
+TYPED_TEST(ZembdumpTest, VtkDataArraysAreBinaryUnlessTextIsAsked) {
+  std::string path = this->write(this->sample.bytes);
+  std::string binary = this->dir.file("binary.vtu"), text = this->dir.file("text.vtu");
+  ASSERT_EQ(dump({"--vtk", binary, path}).status, 0);
+  ASSERT_EQ(dump({"--vtk", text, "--ascii", path}).status, 0);
+  const std::string b = read_file(binary), t = read_file(text);
+  EXPECT_EQ(b.find("format=\"ascii\""), std::string::npos);
+  EXPECT_NE(b.find("<AppendedData encoding=\"raw\">\n   _"), std::string::npos);
+  EXPECT_EQ(t.find("format=\"appended\""), std::string::npos);
+  EXPECT_NE(t.find("<DataArray type=\"Int32\" Name=\"bc\" format=\"ascii\">\n"
+                   "          63 0 0 0 0 0 0 0\n"
+                   "          0\n"
+                   "        </DataArray>\n"),
+            std::string::npos)
+      << t;
+  const std::string b_mesh = meshio_summary(this->dir, binary);
+  EXPECT_EQ(b_mesh, meshio_summary(this->dir, text));
+  EXPECT_EQ(b_mesh.substr(0, 2), "9\n") << b_mesh;
+}
+
 #endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
@@ -550,7 +573,7 @@ TEST(Zembdump, GroupsWithoutBlocksAreNoted) {
 TEST(Zembdump, CommandLine) {
   Result help = dump({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: zembdump [--json] [--vtk OUT.vtu] FILE\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: zembdump [--json] [--vtk OUT.vtu [--ascii]] FILE\n", 0), 0u);
   Result version = dump({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zembdump " ZEMB_VERSION "\n");
@@ -561,10 +584,31 @@ TEST(Zembdump, CommandLine) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Usage:"), std::string::npos);
   }
+  EXPECT_EQ(dump({"--ascii", "m.lst"}).status, 2);  // without --vtk
   Result missing = dump({"/nonexistent/model.lst"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
             "zembdump: /nonexistent/model.lst: cannot be read (No such file or directory)\n");
+}
+
+// The manual page names every option of the usage text and every exit status.
+TEST(Zembdump, ManualPageCoversTheCommandLine) {
+  const std::string page = read_file(std::string(ZEMB_SOURCE_DIR) + "/doc/zembdump.1");
+  ASSERT_EQ(page.rfind(".TH ZEMBDUMP 1 ", 0), 0u);
+  const std::string usage = dump({"--help"}).out;
+  for (const char* option : {"--json", "--vtk", "--ascii", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(usage.find(option), std::string::npos);
+    std::string roff = option;
+    for (size_t k = 0; (k = roff.find('-', k)) != std::string::npos; k += 2) roff.insert(k, "\\");
+    EXPECT_NE(page.find(roff), std::string::npos);
+  }
+  for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH EXAMPLES"}) {
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  }
+  for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n"}) {
+    EXPECT_NE(page.find(status), std::string::npos) << status;
+  }
 }
 
 #ifndef _WIN32
@@ -658,6 +702,123 @@ TEST(Zembdump, TheModelIsNeverAnOutput) {
                                                   model + " itself; nothing written\n");
     EXPECT_EQ(read_file(model), bytes);
   }
+}
+
+// A long-record model of `nodes` nodes on a line and one truss group joining each to the next.
+std::string line_model(int32_t nodes) {
+  const char title[] = "LINE";
+  LONG_MAIN_HDR h{};
+  h.len = sizeof h;
+  h.version = -20;
+  h.ghlen = sizeof(LONG_FGROUP_HDR);
+  h.txtlen = sizeof title;
+  h.nnodes = nodes;
+  h.ngroups = 1;
+  LONG_FGROUP_HDR g{};
+  g.type = 1;
+  g.nele = nodes - 1;
+  g.fixlen = sizeof(LONG_ELFACTOR);
+  g.narray = 1;
+  g.proplen = sizeof(LONG_TY1_PROP);
+  g.numnode = 2;
+  g.arrayoff = sizeof g + sizeof(LONG_ELFACTOR);
+  g.propoff = g.arrayoff + sizeof(LONG_FARRAY_HDR) + sizeof(TY1_MAT);
+  h.lchoff = sizeof h + sizeof title + nodes * sizeof(FNODE) + g.propoff;
+  std::string bytes;
+  put(bytes, h);
+  bytes.append(title, sizeof title);
+  for (int32_t k = 0; k < nodes; ++k) {
+    FNODE n{};
+    n.ptt = {static_cast<float>(k), 0, 0};
+    put(bytes, n);
+  }
+  put(bytes, g);
+  put(bytes, LONG_ELFACTOR{});
+  put(bytes, LONG_FARRAY_HDR{1, sizeof(TY1_MAT)});
+  put(bytes, TY1_MAT{3.0e7f, 0, 0, 1});
+  for (int32_t k = 1; k < nodes; ++k) {
+    LONG_TY1_PROP r{};
+    r.i = k;
+    r.j = k + 1;
+    r.Matid = 1;
+    put(bytes, r);
+  }
+  put(bytes, int64_t{0});  // the closing record
+  return bytes;
+}
+
+struct Measured {
+  int status = -1;
+  long peak_kb = 0;  // largest resident set
+};
+
+// Runs the program with its standard output into a file, and measures it.
+Measured run_measured(const std::vector<std::string>& args, const std::string& out) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(kProgram.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Measured m;
+  int status = 0;
+  struct rusage usage {};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+    m.status = WEXITSTATUS(status);
+    m.peak_kb = usage.ru_maxrss;
+  }
+  return m;
+}
+
+// Each output is written as the file is walked, so memory does not grow with the model: a
+// model of 5 MB, which took 26 to 92 times its size to show, now takes a few megabytes.
+TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
+  TempDir dir;
+  const int32_t nodes = 150000;
+  std::string model = dir.write("line.lst", line_model(nodes));
+#if defined(__SANITIZE_ADDRESS__)
+  const long bound_kb = 128 * 1024;  // the sanitizer's shadow memory and quarantine come on top
+#else
+  const long bound_kb = 32 * 1024;
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    const char* name;
+  };
+  const std::string vtu = dir.file("line.vtu");
+  const Case cases[] = {
+      {{model}, "listing"},
+      {{"--json", model}, "json"},
+      {{"--vtk", vtu, model}, "vtk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = dir.file(std::string(c.name) + ".out");
+    Measured m = run_measured(c.args, out);
+    ASSERT_EQ(m.status, 0);
+    EXPECT_LT(m.peak_kb, bound_kb);
+  }
+  // What was written is whole: the last node and the last element record, the counts.
+  std::string listing = read_file(dir.file("listing.out"));
+  const int64_t last_node = sizeof(LONG_MAIN_HDR) + 5 + int64_t{nodes - 1} * 18;
+  EXPECT_NE(listing.find("    [150000] @" + std::to_string(last_node) +
+                         "  ptt=(149999.0, 0.0, 0.0)  bc=0  flags=0  temp=0.0\n"),
+            std::string::npos);
+  EXPECT_NE(listing.find("  i=149999  j=150000  Matid=1  Tref=0.0\n"), std::string::npos);
+  EXPECT_NE(listing.find("\nthe file agrees with its header ("), std::string::npos);
+  auto j = nlohmann::json::parse(read_file(dir.file("json.out")));
+  EXPECT_EQ(j["nodes"]["count"], nodes);
+  EXPECT_EQ(j["nodes"]["items"][nodes - 1]["ptt"]["x"], 149999.0);
+  EXPECT_EQ(j["groups"][0]["properties"]["items"][nodes - 2]["j"], nodes);
+  EXPECT_EQ(j["disagreements"], 0);
+  EXPECT_EQ(read_file(dir.file("vtk.out")), vtu + ": 150000 points, 149999 cells\n");
+  std::string mesh = meshio_summary(dir, vtu);
+  EXPECT_EQ(mesh.substr(0, mesh.find('\n', 7) + 1), "150000\nline:149999\n") << mesh;
 }
 
 // A full device or file system: every write is checked, so the run fails with a message.
