@@ -108,10 +108,8 @@ constexpr bool kAddressSanitizer = false;
 // program to start at all.
 std::optional<ChildOutcome> run_with_memory(const TempDir& dir, rlim_t bytes) {
   ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [bytes] { set_limit(RLIMIT_AS, bytes); });
-  if (got.status() == 127 &&
-      (got.err.find("error while loading shared libraries") != std::string::npos ||
-       got.err.find("cannot allocate TLS data structures") != std::string::npos))
-    return std::nullopt;
+  // The loader's own failures (the program itself never ends with 127).
+  if (got.status() == 127) return std::nullopt;
   // So little that the C++ runtime has not even the memory to throw, and ends the program
   // before it has made a file.
   if (got.signal() == SIGABRT && got.err == "terminate called without an active exception\n" &&
