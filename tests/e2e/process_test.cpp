@@ -270,6 +270,16 @@ std::string deck_of_nodes(int count) {
   return deck + "    0\n\n\n";
 }
 
+// The console with its closing elapsed time blanked out (the real clock runs in a child).
+std::string without_elapsed_time(std::string out) {
+  const std::string label = "** Total elapsed time =";
+  size_t at = out.rfind(label);
+  if (at == std::string::npos) return out;
+  size_t end = out.find('\n', at);
+  return out.replace(at + label.size(),
+                     (end == std::string::npos ? out.size() : end) - (at + label.size()), " ...");
+}
+
 struct PipedDeck {
   const char* what;
   std::vector<std::string> parts;  // written with pauses between them
@@ -315,7 +325,9 @@ TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
     got = run_child(dir.path(), args);
   }
   EXPECT_EQ(got.status(), want.status());
-  EXPECT_EQ(got.out, want.out);
+  // The feed's pauses may make the run through the pipe a second longer, which the closing
+  // elapsed time shows; every other byte of the console is the same.
+  EXPECT_EQ(without_elapsed_time(got.out), without_elapsed_time(want.out));
   EXPECT_EQ(got.err, want.err);
   EXPECT_EQ(file_exists(dir.file("deck.lst")), file_exists(reference.file("deck.lst")));
   EXPECT_TRUE(read_file(dir.file("deck.lst")) == read_file(reference.file("deck.lst")));
