@@ -252,6 +252,27 @@ TEST(Interrupted, OnATerminalTheColoursAreReset) {
       << shown;
 }
 
+// The next program of the suite, started by /c, gets the dispositions a program starts with,
+// not those the translator set for itself (broken pipes and file-size limits ignored).
+TEST(Interrupted, ChainedProgramStartsWithDefaultDispositions) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("bin"));
+  dir.write("m.dat", "CHAIN\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n");
+  std::string fake =
+      dir.write("bin/tarvox.exe", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored\n");
+  std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+  const std::string path = dir.file("bin") + ":/usr/bin:/bin";
+  ChildOutcome got =
+      run_child(dir.path(), {"/c", "m.dat"}, [&path] { ::setenv("PATH", path.c_str(), 1); });
+  EXPECT_EQ(got.status(), 0) << got.out;
+  const std::string line = read_file(dir.file("ignored"));  // "SigIgn:\t<hex mask>\n"
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const uint64_t mask =
+      std::stoull(line.substr(line.find_first_of("0123456789abcdef")), nullptr, 16);
+  EXPECT_EQ(mask & (uint64_t{1} << (SIGPIPE - 1)), 0u) << line;
+  EXPECT_EQ(mask & (uint64_t{1} << (SIGXFSZ - 1)), 0u) << line;
+}
+
 // ---- decks that cannot be repositioned
 // ------------------------------------------------------------
 
