@@ -13,7 +13,8 @@
 namespace zemb {
 
 // How many node numbers open an element's record that must each name a node of the deck
-// (optional nodes, which may be 0, come later or are not counted).
+// (optional nodes, which may be 0, come later or are not counted). Inline, so that the
+// specializations are one definition in every file that includes this (clang links them).
 template <class L>
 inline constexpr int kCheckedNodes = 0;
 template <>
@@ -40,7 +41,7 @@ template <>
 inline constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
 
 template <class L>
-constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
+inline constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
 
 // Names the node numbers of an element that lie outside 1 to NUMNP.
 [[gnu::noinline]] void report_node_numbers(Run& run, const int32_t* nodes, int count,

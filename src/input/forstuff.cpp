@@ -619,7 +619,7 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   console_error(run, errnum);
   diagnose_here(run, Severity::kError,
                 std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint);
-  if (run.diag.mode != DeckMode::kCheck) fail(run);
+  if (run.diag.mode == DeckMode::kTranslate) fail(run);
   run.for_ptr = static_cast<int32_t>(end - run.for_line);
 }
 
