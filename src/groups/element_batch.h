@@ -1,5 +1,5 @@
-// The batch scheme that every element type with cards of its own shares, and the per-material
-// values the material phase leaves in the pool for some of them.
+// The batch scheme that every element type with cards of its own shares; the tables the material
+// phase leaves in the pool for some of them are in materials/pool_layout.h.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 
 #include "driver/pool.h"
 #include "input/forstuff.h"
+#include "materials/pool_layout.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -104,29 +105,6 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
                      Fill fill) {
   read_in_batches(run, nele, offset, conv, fill, [](L&) { return false; });
 }
-
-// One or more floats per material card at the pool start (`per` of them, in card order); the
-// table is n1 bytes long, so the group has n1 / (4 * per) material cards.
-class MaterialValues {
- public:
-  MaterialValues(Run& run, uint16_t n1, int per) : per_(per) {
-    const int64_t floats = n1 / 4;
-    nmat_ = floats / per;
-    table_ = pool_table<float>(run, 0, static_cast<uint64_t>(floats));
-  }
-
-  // Value `which` (0-based) of material matid (1-based, as on the element card); 0.0 for a
-  // material number that names no card, rather than whatever lies beside the table.
-  float value(int64_t matid, int which) const {
-    if (matid < 1 || matid > nmat_) return 0.0f;
-    return table_.get(static_cast<size_t>((matid - 1) * per_ + which));
-  }
-
- private:
-  int per_;
-  int64_t nmat_ = 0;
-  PoolTable<float> table_;
-};
 
 // Reads the element's N node numbers into its 32-bit fields n1, n2, ..., which follow one
 // another in every solid's record (written as bytes: the record is packed).

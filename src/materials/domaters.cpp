@@ -8,6 +8,7 @@
 
 #include "groups/element_types.h"
 #include "materials/group_materials.h"
+#include "materials/pool_layout.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -34,7 +35,7 @@ void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
   const uint16_t materials = static_cast<uint16_t>(nmat);
   MatCards m{run, materials, pool_offset(n1)};
   if (type->kept > 0)
-    m.awt = pool_table<float>(run, 0, uint64_t{materials} * static_cast<uint64_t>(type->kept));
+    m.awt = kept_values_table(run, uint64_t{materials} * static_cast<uint64_t>(type->kept));
   if (type->pool == PoolUse::kRowCounts)
     m.intc = pool_table<int16_t>(run, pool_offset(n1), materials);
   if (type->pool == PoolUse::kValues || type->pool == PoolUse::kRowCounts)

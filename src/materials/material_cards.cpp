@@ -8,6 +8,7 @@
 #include "input/forstuff.h"
 #include "materials/domaters.h"
 #include "materials/group_materials.h"
+#include "materials/pool_layout.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -216,7 +217,7 @@ void rigid_materials(MatCards& m) {
   Run& run = m.run;
   const uint32_t n1 = m.n1;
   const auto nele = static_cast<uint32_t>(run.ghdr.nele);
-  PoolTable<int16_t> irig = pool_table<int16_t>(run, 0, uint64_t{nele} * 2);
+  PoolTable<int16_t> irig = rigid_link_table(run, nele);
   const int64_t imax = (int64_t{run.memsize} - n1) / 2 - 1;
   PoolTable<int16_t> ia2 = capacity_table<int16_t>(run, n1, imax);
   uint32_t im2 = 0;
