@@ -13,34 +13,35 @@
 namespace zemb {
 
 // How many node numbers open an element's record that must each name a node of the deck
-// (optional nodes, which may be 0, come later or are not counted).
+// (optional nodes, which may be 0, come later or are not counted). Inline, so that the
+// specializations are one definition in every file that includes this (clang links them).
 template <class L>
-constexpr int kCheckedNodes = 0;
+inline constexpr int kCheckedNodes = 0;
 template <>
-constexpr int kCheckedNodes<LONG_TY1_PROP> = 2;  // i, j
+inline constexpr int kCheckedNodes<LONG_TY1_PROP> = 2;  // i, j
 template <>
-constexpr int kCheckedNodes<LONG_TY2_PROP> = 2;  // i, j; k only orients the beam
+inline constexpr int kCheckedNodes<LONG_TY2_PROP> = 2;  // i, j; k only orients the beam
 template <>
-constexpr int kCheckedNodes<LONG_TY3_PROP> = 3;  // a triangle repeats k as l
+inline constexpr int kCheckedNodes<LONG_TY3_PROP> = 3;  // a triangle repeats k as l
 template <>
-constexpr int kCheckedNodes<LONG_TY5_PROP> = 8;
+inline constexpr int kCheckedNodes<LONG_TY5_PROP> = 8;
 template <>
-constexpr int kCheckedNodes<LONG_TY6_PROP> = 3;
+inline constexpr int kCheckedNodes<LONG_TY6_PROP> = 3;
 template <>
-constexpr int kCheckedNodes<LONG_TY9_PROP> = 4;  // the corners
+inline constexpr int kCheckedNodes<LONG_TY9_PROP> = 4;  // the corners
 template <>
-constexpr int kCheckedNodes<LONG_TY14_PROP> = 2;
+inline constexpr int kCheckedNodes<LONG_TY14_PROP> = 2;
 template <>
-constexpr int kCheckedNodes<LONG_TY15_PROP> = 3;
+inline constexpr int kCheckedNodes<LONG_TY15_PROP> = 3;
 template <>
-constexpr int kCheckedNodes<LONG_TY38_PROP> = 4;
+inline constexpr int kCheckedNodes<LONG_TY38_PROP> = 4;
 template <>
-constexpr int kCheckedNodes<LONG_TY39_PROP> = 8;
+inline constexpr int kCheckedNodes<LONG_TY39_PROP> = 8;
 template <>
-constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
+inline constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
 
 template <class L>
-constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
+inline constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
 
 // Names the node numbers of an element that lie outside 1 to NUMNP.
 [[gnu::noinline]] void report_node_numbers(Run& run, const int32_t* nodes, int count,

@@ -252,6 +252,27 @@ TEST(Interrupted, OnATerminalTheColoursAreReset) {
       << shown;
 }
 
+// The next program of the suite, started by /c, gets the dispositions a program starts with,
+// not those the translator set for itself (broken pipes and file-size limits ignored).
+TEST(Interrupted, ChainedProgramStartsWithDefaultDispositions) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("bin"));
+  dir.write("m.dat", "CHAIN\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n");
+  std::string fake =
+      dir.write("bin/tarvox.exe", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored\n");
+  std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+  const std::string path = dir.file("bin") + ":/usr/bin:/bin";
+  ChildOutcome got =
+      run_child(dir.path(), {"/c", "m.dat"}, [&path] { ::setenv("PATH", path.c_str(), 1); });
+  EXPECT_EQ(got.status(), 0) << got.out;
+  const std::string line = read_file(dir.file("ignored"));  // "SigIgn:\t<hex mask>\n"
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const uint64_t mask =
+      std::stoull(line.substr(line.find_first_of("0123456789abcdef")), nullptr, 16);
+  EXPECT_EQ(mask & (uint64_t{1} << (SIGPIPE - 1)), 0u) << line;
+  EXPECT_EQ(mask & (uint64_t{1} << (SIGXFSZ - 1)), 0u) << line;
+}
+
 // ---- decks that cannot be repositioned
 // ------------------------------------------------------------
 
@@ -268,6 +289,16 @@ std::string deck_of_nodes(int count) {
     deck += card;
   }
   return deck + "    0\n\n\n";
+}
+
+// The console with its closing elapsed time blanked out (the real clock runs in a child).
+std::string without_elapsed_time(std::string out) {
+  const std::string label = "** Total elapsed time =";
+  size_t at = out.rfind(label);
+  if (at == std::string::npos) return out;
+  size_t end = out.find('\n', at);
+  return out.replace(at + label.size(),
+                     (end == std::string::npos ? out.size() : end) - (at + label.size()), " ...");
 }
 
 struct PipedDeck {
@@ -315,7 +346,9 @@ TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
     got = run_child(dir.path(), args);
   }
   EXPECT_EQ(got.status(), want.status());
-  EXPECT_EQ(got.out, want.out);
+  // The feed's pauses may make the run through the pipe a second longer, which the closing
+  // elapsed time shows; every other byte of the console is the same.
+  EXPECT_EQ(without_elapsed_time(got.out), without_elapsed_time(want.out));
   EXPECT_EQ(got.err, want.err);
   EXPECT_EQ(file_exists(dir.file("deck.lst")), file_exists(reference.file("deck.lst")));
   EXPECT_TRUE(read_file(dir.file("deck.lst")) == read_file(reference.file("deck.lst")));
