@@ -551,7 +551,15 @@ int32_t values_on(const char* line) {
 
 // Says which value of which record came from a line after the record's first one: the slip
 // that moves every later value of a short card by one field.
-[[gnu::noinline]] void report_continuation(Run& run) {
+// Whether every value of the line is an integer (an element group card rather than a nodal
+// card, say).
+bool only_integers(const char* line) {
+  for (const char* p = line; *p; ++p)
+    if (*p == '.' || *p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') return false;
+  return true;
+}
+
+[[gnu::noinline]] void report_continuation(Run& run, const std::string& hint) {
   const Diagnostics& d = run.diag;
   std::string what = d.record ? std::string("the ") + d.record->name : "the record";
   std::string value;
@@ -562,7 +570,8 @@ int32_t values_on(const char* line) {
   if (value.empty()) value = "value " + std::to_string(d.record_values + 1);
   diagnose_here(run, Severity::kWarning,
                 "Premature End Of Line: " + what + " of line " + std::to_string(d.record_line) +
-                    " goes on here; " + value + " taken from line " + std::to_string(run.inpln));
+                    " goes on here; " + value + " taken from line " + std::to_string(run.inpln) +
+                    hint);
 }
 
 // Moves for_ptr to the next character that can start a number, reading further lines as
@@ -570,11 +579,19 @@ int32_t values_on(const char* line) {
 // where it is.
 [[gnu::noinline]] const char* find_number_on_next_lines(Run& run, const NumberStarts& starts) {
   bool continued = false;
+  std::string hint;
   for (;;) {
     if (run.for_ptr < 0 || run.for_ptr >= run.for_len) {
       console_warning(run, 1);
       const int32_t first_line = run.diag.record_line;
-      const int32_t values = run.diag.record_values + values_on(run.for_line);
+      const int32_t on_line = values_on(run.for_line);
+      // A nodal section one card short reads the element group card as its last nodal card.
+      if (run.diag.record == &kNodalRecord && run.diag.record_values == 0 && on_line < 10 &&
+          only_integers(run.for_line) && run.for_ptr >= 0)
+        hint = "; line " + std::to_string(first_line) + " holds " + std::to_string(on_line) +
+               " integers, as an element group card does: is a nodal card missing (NUMNP " +
+               std::to_string(run.mhdr.nnodes) + ")?";
+      const int32_t values = run.diag.record_values + on_line;
       continued = run.for_ptr >= 0;
       run.diag.continuing = continued;
       for_newline(run);
@@ -587,7 +604,7 @@ int32_t values_on(const char* line) {
     while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
     if (*p != '\0') {
       run.for_ptr = static_cast<int32_t>(p - line);
-      if (continued) report_continuation(run);
+      if (continued) report_continuation(run, hint);
       return p;
     }
     run.for_ptr = run.for_len;  // a NUL is the end of the line, wherever it stands

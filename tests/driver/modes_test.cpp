@@ -88,6 +88,20 @@ TEST(Check, EndOfTheDeckEndsTheCheck) {
   EXPECT_NE(r.out.find(deck + ": 1 error, 0 warnings\n"), std::string::npos) << r.out;
 }
 
+TEST(Check, SaysWhichCardWasDueWhenANodalCardIsMissing) {
+  TempDir dir;
+  const std::string deck = dir.write(
+      "short.dat", replaced(kTruss, "    3  1 1 1 1 1 1   100.0   100.0     0.0  0     0.0\n", ""));
+  Outcome r = run_zemb({"--check", deck});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(
+      r.out.find(deck + ":6:5: warning: Premature End Of Line: the nodal card of line 5 goes on "
+                        "here; dz taken from line 6; line 5 holds 3 integers, as an element group "
+                        "card does: is a nodal card missing (NUMNP 3)?\n"),
+      std::string::npos)
+      << r.out;
+}
+
 TEST(Check, MissingDeckIsAnError) {
   TempDir dir;
   Outcome r = run_zemb({"--check", dir.file("none.dat")});
