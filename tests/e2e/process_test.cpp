@@ -291,16 +291,6 @@ std::string deck_of_nodes(int count) {
   return deck + "    0\n\n\n";
 }
 
-// The console with its closing elapsed time blanked out (the real clock runs in a child).
-std::string without_elapsed_time(std::string out) {
-  const std::string label = "** Total elapsed time =";
-  size_t at = out.rfind(label);
-  if (at == std::string::npos) return out;
-  size_t end = out.find('\n', at);
-  return out.replace(at + label.size(),
-                     (end == std::string::npos ? out.size() : end) - (at + label.size()), " ...");
-}
-
 struct PipedDeck {
   const char* what;
   std::vector<std::string> parts;  // written with pauses between them
@@ -324,6 +314,18 @@ std::vector<PipedDeck> piped_decks() {
       {"a deck, a pause, another deck", {brick, other}, {}, 0},
       {"cut inside the nodes", {nodes.substr(0, nodes.size() / 2)}, {}, 1},
   };
+}
+
+// The console with the elapsed time left out: it follows each run's wall clock, and a slow
+// run (under the sanitizers) crosses a second where the other does not.
+std::string without_elapsed_time(std::string out) {
+  const std::string key = "** Total elapsed time = ";
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+    size_t end = out.find(" minutes", at);
+    if (end == std::string::npos) break;
+    out.erase(at + key.size(), end - at - key.size());
+  }
+  return out;
 }
 
 class DeckThroughAPipe : public testing::TestWithParam<PipedDeck> {};
