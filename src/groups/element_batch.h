@@ -1,5 +1,5 @@
-// The batch scheme that every element type with cards of its own shares, and the per-material
-// values the material phase leaves in the pool for some of them.
+// The batch scheme that every element type with cards of its own shares; the tables the material
+// phase leaves in the pool for some of them are in materials/pool_layout.h.
 #pragma once
 
 #include <cstddef>
@@ -8,39 +8,41 @@
 
 #include "driver/pool.h"
 #include "input/forstuff.h"
+#include "materials/pool_layout.h"
 #include "zemb.h"
 
 namespace zemb {
 
 // How many node numbers open an element's record that must each name a node of the deck
-// (optional nodes, which may be 0, come later or are not counted).
+// (optional nodes, which may be 0, come later or are not counted). Inline, so that the
+// specializations are one definition in every file that includes this (clang links them).
 template <class L>
-constexpr int kCheckedNodes = 0;
+inline constexpr int kCheckedNodes = 0;
 template <>
-constexpr int kCheckedNodes<LONG_TY1_PROP> = 2;  // i, j
+inline constexpr int kCheckedNodes<LONG_TY1_PROP> = 2;  // i, j
 template <>
-constexpr int kCheckedNodes<LONG_TY2_PROP> = 2;  // i, j; k only orients the beam
+inline constexpr int kCheckedNodes<LONG_TY2_PROP> = 2;  // i, j; k only orients the beam
 template <>
-constexpr int kCheckedNodes<LONG_TY3_PROP> = 3;  // a triangle repeats k as l
+inline constexpr int kCheckedNodes<LONG_TY3_PROP> = 3;  // a triangle repeats k as l
 template <>
-constexpr int kCheckedNodes<LONG_TY5_PROP> = 8;
+inline constexpr int kCheckedNodes<LONG_TY5_PROP> = 8;
 template <>
-constexpr int kCheckedNodes<LONG_TY6_PROP> = 3;
+inline constexpr int kCheckedNodes<LONG_TY6_PROP> = 3;
 template <>
-constexpr int kCheckedNodes<LONG_TY9_PROP> = 4;  // the corners
+inline constexpr int kCheckedNodes<LONG_TY9_PROP> = 4;  // the corners
 template <>
-constexpr int kCheckedNodes<LONG_TY14_PROP> = 2;
+inline constexpr int kCheckedNodes<LONG_TY14_PROP> = 2;
 template <>
-constexpr int kCheckedNodes<LONG_TY15_PROP> = 3;
+inline constexpr int kCheckedNodes<LONG_TY15_PROP> = 3;
 template <>
-constexpr int kCheckedNodes<LONG_TY38_PROP> = 4;
+inline constexpr int kCheckedNodes<LONG_TY38_PROP> = 4;
 template <>
-constexpr int kCheckedNodes<LONG_TY39_PROP> = 8;
+inline constexpr int kCheckedNodes<LONG_TY39_PROP> = 8;
 template <>
-constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
+inline constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
 
 template <class L>
-constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
+inline constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
 
 // Names the node numbers of an element that lie outside 1 to NUMNP.
 [[gnu::noinline]] void report_node_numbers(Run& run, const int32_t* nodes, int count,
@@ -103,29 +105,6 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
                      Fill fill) {
   read_in_batches(run, nele, offset, conv, fill, [](L&) { return false; });
 }
-
-// One or more floats per material card at the pool start (`per` of them, in card order); the
-// table is n1 bytes long, so the group has n1 / (4 * per) material cards.
-class MaterialValues {
- public:
-  MaterialValues(Run& run, uint16_t n1, int per) : per_(per) {
-    const int64_t floats = n1 / 4;
-    nmat_ = floats / per;
-    table_ = pool_table<float>(run, 0, static_cast<uint64_t>(floats));
-  }
-
-  // Value `which` (0-based) of material matid (1-based, as on the element card); 0.0 for a
-  // material number that names no card, rather than whatever lies beside the table.
-  float value(int64_t matid, int which) const {
-    if (matid < 1 || matid > nmat_) return 0.0f;
-    return table_.get(static_cast<size_t>((matid - 1) * per_ + which));
-  }
-
- private:
-  int per_;
-  int64_t nmat_ = 0;
-  PoolTable<float> table_;
-};
 
 // Reads the element's N node numbers into its 32-bit fields n1, n2, ..., which follow one
 // another in every solid's record (written as bytes: the record is packed).

@@ -4,6 +4,7 @@
 #include "groups/element_batch.h"
 #include "groups/element_cards.h"
 #include "input/forstuff.h"
+#include "materials/pool_layout.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -72,7 +73,7 @@ void pipe_cards(Run& run, int32_t nele) {
 // from the primary node to a secondary node becomes one record.
 void rigid_records(Run& run, int32_t nele, uint16_t n1) {
   if (nele <= 0) return;
-  PoolTable<int16_t> irig = pool_table<int16_t>(run, 0, 2 * static_cast<uint64_t>(nele));
+  PoolTable<int16_t> irig = rigid_link_table(run, static_cast<uint64_t>(nele));
   const int64_t ia2_room = (static_cast<int64_t>(run.memsize) - n1) / 2;
   PoolTable<int16_t> ia2 =
       pool_table<int16_t>(run, static_cast<uint64_t>(n1), ia2_room > 0 ? ia2_room : 0);

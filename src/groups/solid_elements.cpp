@@ -6,6 +6,7 @@
 #include "groups/element_cards.h"
 #include "input/fastcard.h"
 #include "input/forstuff.h"
+#include "materials/pool_layout.h"
 #include "zemb.h"
 
 namespace zemb {

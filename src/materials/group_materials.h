@@ -1,11 +1,15 @@
 // One group's material phase per element type: what its cards leave in the working pool, the
-// readers of those cards and the writers of the arrays made from them. The element type table
-// names the reader and the writer of each type.
+// readers of those cards (material_cards.cpp) and the writers of the arrays made from them
+// (material_records.cpp), with the small helpers both sides and the phase itself share. The
+// element type table names the reader and the writer of each type.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "driver/pool.h"
+#include "zemb.h"
 
 namespace zemb {
 
@@ -26,6 +30,35 @@ struct MatCards {
   uint32_t nrgel = 0;         // rigid links of the group
   float elfac[5][4] = {};
 };
+
+// A count given by a card through its low 16 bits: counts are never negative.
+inline uint16_t card_count(int32_t v) {
+  return static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu);
+}
+
+inline uint32_t npar_count(const Run& run, int k) {
+  return static_cast<uint32_t>(run.elfr.npar[k]);
+}
+
+// Offsets come as 16-bit values; the pool is smaller than 64 KB, so they are unsigned.
+inline uint32_t pool_offset(int16_t v) {
+  return static_cast<uint16_t>(v);
+}
+
+// A table that may hold fewer than nothing when its offset lies at or past the pool's end: it
+// then holds nothing, and the first store into it is the capacity fault.
+template <class T>
+inline PoolTable<T> capacity_table(Run& run, uint32_t offset, int64_t capacity) {
+  const uint32_t pool = static_cast<uint32_t>(std::max(run.memsize, int32_t{0}));
+  return pool_table<T>(run, std::min(offset, pool),
+                       static_cast<uint64_t>(std::max<int64_t>(capacity, 0)));
+}
+
+// Writes one record as it is and counts its bytes.
+inline void emit(Run& run, const void* rec, size_t size) {
+  wout(run, rec, size);
+  run.mhdr.lchoff += static_cast<int32_t>(size);
+}
 
 // The cards of each family of types (material numbers on the cards are not kept: materials go
 // by their position in the group).

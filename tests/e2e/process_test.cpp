@@ -316,6 +316,18 @@ std::vector<PipedDeck> piped_decks() {
   };
 }
 
+// The console with the elapsed time left out: it follows each run's wall clock, and a slow
+// run (under the sanitizers) crosses a second where the other does not.
+std::string without_elapsed_time(std::string out) {
+  const std::string key = "** Total elapsed time = ";
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+    size_t end = out.find(" minutes", at);
+    if (end == std::string::npos) break;
+    out.erase(at + key.size(), end - at - key.size());
+  }
+  return out;
+}
+
 class DeckThroughAPipe : public testing::TestWithParam<PipedDeck> {};
 
 TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
@@ -336,7 +348,9 @@ TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
     got = run_child(dir.path(), args);
   }
   EXPECT_EQ(got.status(), want.status());
-  EXPECT_EQ(got.out, want.out);
+  // The feed's pauses may make the run through the pipe a second longer, which the closing
+  // elapsed time shows; every other byte of the console is the same.
+  EXPECT_EQ(without_elapsed_time(got.out), without_elapsed_time(want.out));
   EXPECT_EQ(got.err, want.err);
   EXPECT_EQ(file_exists(dir.file("deck.lst")), file_exists(reference.file("deck.lst")));
   EXPECT_TRUE(read_file(dir.file("deck.lst")) == read_file(reference.file("deck.lst")));

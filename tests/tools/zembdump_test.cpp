@@ -778,14 +778,14 @@ Measured run_measured(const std::vector<std::string>& args, const std::string& o
 // Each output is written as the file is walked, so memory does not grow with the model: a
 // model of 5 MB, which took 26 to 92 times its size to show, now takes a few megabytes.
 TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer keeps freed memory in quarantine, so its peak grows with the work done.
+  GTEST_SKIP() << "peak memory is measured without the address sanitizer";
+#endif
   TempDir dir;
   const int32_t nodes = 150000;
   std::string model = dir.write("line.lst", line_model(nodes));
-#if defined(__SANITIZE_ADDRESS__)
-  const long bound_kb = 128 * 1024;  // the sanitizer's shadow memory and quarantine come on top
-#else
   const long bound_kb = 32 * 1024;
-#endif
   struct Case {
     std::vector<std::string> args;
     const char* name;

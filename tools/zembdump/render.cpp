@@ -185,10 +185,10 @@ void put_json(Writer& w, const Json& v, int depth) {
     w << text;
     return;
   }
-  std::string indent = "\n" + pad(depth);
+  const std::string indent = pad(depth);
   size_t from = 0;
   for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
-    w << std::string_view(text).substr(from, nl - from) << indent;
+    w << std::string_view(text).substr(from, nl - from) << '\n' << indent;
   }
   w << std::string_view(text).substr(from);
 }
@@ -332,7 +332,13 @@ class JsonChecks : public Sink {
     put_json(w_, {{"what", c.what}, {"stated", c.stated}, {"expected", c.actual}, {"ok", c.ok()}},
              2);
   }
-  void close() { w_ << (count_ ? "\n" + pad(1) + "]" : std::string("[]")); }
+  void close() {
+    if (count_) {
+      w_ << '\n' << pad(1) << ']';
+    } else {
+      w_ << "[]";
+    }
+  }
   int64_t bad() const { return bad_; }
 
  private:
@@ -349,7 +355,13 @@ class JsonNotes : public Sink {
     w_ << (count_++ ? ",\n" : "[\n") << pad(2);
     put_json(w_, Json(n), 0);
   }
-  void close() { w_ << (count_ ? "\n" + pad(1) + "]" : std::string("[]")); }
+  void close() {
+    if (count_) {
+      w_ << '\n' << pad(1) << ']';
+    } else {
+      w_ << "[]";
+    }
+  }
 
  private:
   Writer& w_;
