@@ -15,7 +15,7 @@ TEST(Deck, TellsWhichPiecesHoldANul) {
   big[150000] = '\0';
   std::string text = std::string("ab\0c\n", 5) + "plain\n" + big + std::string("\nend\0\n", 6);
   text.append("tail", 4);
-  std::string path = dir.write("nul.dat", text);
+  std::string path = dir.write("with_nul.dat", text);  // NUL.* names a device on Windows
   Deck deck;
   ASSERT_TRUE(deck.open(path));
   char out[Deck::kMaxRead];

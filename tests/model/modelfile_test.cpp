@@ -66,6 +66,8 @@ TEST(ModelFile, NameThatCannotBeWrittenIsRefusedAtOnce) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("m.lst")));
 }
 
+#ifndef _WIN32
+// Symbolic links and permission bits of the POSIX kind: Windows has neither by default.
 TEST(ModelFile, LinkIsWrittenThroughAndPermissionsKept) {
   TempDir dir;
   std::string deck = dir.write("m.dat", kGoodDeck);
@@ -82,6 +84,7 @@ TEST(ModelFile, LinkIsWrittenThroughAndPermissionsKept) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test
