@@ -14,10 +14,16 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <random>
 
 #include "platform/platform.h"
+
+// Newer than some MinGW-w64 headers.
+#ifndef ERROR_DIRECTORY_NOT_SUPPORTED
+#define ERROR_DIRECTORY_NOT_SUPPORTED 336L
+#endif
 
 namespace zemb::platform {
 
@@ -365,10 +371,56 @@ const char* path_separators() {
   return "/\\:";
 }
 
+std::string last_error() {
+  // In the C runtime's words, as on POSIX systems, for the failures a name can meet; the
+  // system's own text for the rest.
+  DWORD error = GetLastError();
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return std::strerror(EACCES);
+    case ERROR_DIRECTORY_NOT_SUPPORTED:
+      return std::strerror(EISDIR);
+    case ERROR_FILENAME_EXCED_RANGE:
+      return std::strerror(ENAMETOOLONG);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return std::strerror(EEXIST);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::strerror(ENOSPC);
+    default:
+      break;
+  }
+  wchar_t* text = nullptr;
+  DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string reason = n ? utf8(std::wstring_view(text, n)) : "error " + std::to_string(error);
+  if (text) LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == ' ' || reason.back() == '.'))
+    reason.pop_back();
+  return reason;
+}
+
 File open_read(const std::string& name) {
   HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   // A folder cannot be opened this way at all; what can be is a file or a device.
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    DWORD attributes = GetFileAttributesW(wide(name).c_str());
+    bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    SetLastError(folder ? ERROR_DIRECTORY_NOT_SUPPORTED : error);
+  }
   return file_of(h);
 }
 
@@ -466,7 +518,12 @@ std::optional<OutputPlace> output_place(const std::string& name) {
       place.name = utf8(std::wstring_view(target, n));
   }
   CloseHandle(h);
-  if (!regular) return std::nullopt;
+  if (!regular) {
+    SetLastError(attributes & FILE_ATTRIBUTE_DIRECTORY  ? ERROR_DIRECTORY_NOT_SUPPORTED
+                 : attributes & FILE_ATTRIBUTE_READONLY ? ERROR_ACCESS_DENIED
+                                                        : ERROR_FILE_EXISTS);
+    return std::nullopt;
+  }
   return place;
 }
 
