@@ -1,14 +1,21 @@
 // Runs a whole translation on the fuzzer's bytes as the deck. Every run starts from a fresh
-// Run in a fresh file; any crash, sanitizer report, leak or hang is a finding.
+// Run in a fresh file; any crash, sanitizer report, leak or hang is a finding. So is a
+// translation that ends with status 0 and leaves a model file that zembdump's walk faults on
+// or whose stated counts and sizes disagree with what it holds: the file is then wrong even
+// though nothing crashed.
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "zemb.h"
+#include "zembdump.h"
 
 namespace {
 
@@ -19,6 +26,24 @@ const std::string& work_dir() {
     return templ;
   }();
   return dir;
+}
+
+// A model file of a successful translation must read back whole and agree with itself.
+void walk_or_abort(const std::string& model) {
+  std::ifstream in(model, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  const zembdump::Dump dump = zembdump::walk_model(bytes);
+  if (dump.error) {
+    std::fprintf(stderr, "zembdump's walk faults: %s\n", dump.error->c_str());
+    std::abort();
+  }
+  for (const zembdump::Check& c : dump.checks) {
+    if (c.ok()) continue;
+    std::fprintf(stderr, "zembdump finds %s stated %lld, actual %lld\n", c.what.c_str(),
+                 static_cast<long long>(c.stated), static_cast<long long>(c.actual));
+    std::abort();
+  }
 }
 
 }  // namespace
@@ -47,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status = zemb::run_program(host);
   if (status != 0 && status != 1) std::abort();
   std::error_code ec;
-  for (const char* ext : {".lst", ".ltt", ".let"})
-    std::filesystem::remove(work_dir() + "/deck" + ext, ec);
+  for (const char* ext : {".lst", ".ltt", ".let"}) {
+    const std::string model = work_dir() + "/deck" + ext;
+    if (status == 0 && std::filesystem::exists(model)) walk_or_abort(model);
+    std::filesystem::remove(model, ec);
+  }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "input/deck.h"
+#include "input/diagnostics.h"
 #include "model/modelfile.h"
 #include "model/records.h"
 
@@ -47,6 +48,10 @@ struct Host {
 // Filled with the process's own streams, environment, clock and the platform's way of
 // starting the next program.
 Host process_host(int argc, char** argv);
+
+// Whether the console gets colour sequences, from the values of NO_COLOR and TERM (empty when
+// not set): only on a terminal, and not when NO_COLOR is set and not empty or TERM is "dumb".
+bool wants_color(bool out_is_tty, std::string_view no_color, std::string_view term);
 
 // Buffered console writer. Off a terminal it writes when its buffer is large or when flushed;
 // on a terminal also when a tenth of a second has passed since the last write.
@@ -111,6 +116,8 @@ struct Run {
   int32_t card_len = 0;
   int32_t card_col = -1;        // column of the field being read, for context lines
   bool last_card_free = false;  // the last card came through for_newline, not for_fscanf
+
+  Diagnostics diag;
 };
 
 // ---- driver ---------------------------------------------------------------------------------
@@ -118,6 +125,8 @@ int run_program(Host& host);       // the whole program; returns the exit status
 void quit(Run& run, int errlev);   // returns only for 512
 [[noreturn]] void fail(Run& run);  // quit(2)
 int16_t keycmp(const char* s, const char* t);
+// "zemb: text\n" on standard error, after the console so far.
+void note_err(Run& run, const std::string& text);
 uint8_t* getmem(Run& run, int32_t* size);
 void showmem(Run& run, int32_t memsize);
 void copyright(Run& run, const char* vers, const char* date);
@@ -134,16 +143,18 @@ void redohdr(Run& run);
 // Appends bytes to the model file; a failed write ends the run.
 void wout(Run& run, const void* data, size_t size);
 
-// Writes one record: as it is in a long run, narrowed by conv in a short one.
+// Writes one record: as it is in a long run, narrowed by conv in a short one. Returns the bytes
+// written, for the offsets that count them.
 template <class L, class S>
-void write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
+int32_t write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
   if (run.out_long) {
     wout(run, &rec, sizeof(L));
-  } else {
-    S s;
-    conv(&rec, &s);
-    wout(run, &s, sizeof(S));
+    return sizeof(L);
   }
+  S s;
+  conv(&rec, &s);
+  wout(run, &s, sizeof(S));
+  return sizeof(S);
 }
 
 // Writes count long records that lie one after the other (in the pool): one write in a long

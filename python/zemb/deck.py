@@ -11,6 +11,8 @@ config does not give is written only where the card reads 0 as "none" (free boun
 load, no element load factors).
 """
 import argparse
+import contextlib
+import io
 import os
 import sys
 import tomllib
@@ -69,7 +71,8 @@ def _table(where, name, value):
 def _keys(where, table, allowed, what="key"):
     for key in table:
         if key not in allowed:
-            raise ConfigError(f"{where}: unknown {what} \"{key}\" (known: {', '.join(sorted(allowed))})")
+            known = ", ".join(sorted(allowed))
+            raise ConfigError(f"{where}: unknown {what} \"{key}\" (known: {known})")
 
 
 def _card_values(where, what, given, names):
@@ -86,7 +89,7 @@ def _expand_lists(table):
     """C = [a, b] stands for the fields C[0] and C[1] of a card table."""
     out = {}
     for key, value in table.items():
-        if isinstance(value, list):
+        if isinstance(value, list) and key != "rows":
             out.update({f"{key}[{k}]": v for k, v in enumerate(value)})
         else:
             out[key] = value
@@ -112,7 +115,8 @@ def nodes_of(mesh, name):
     """0-based numbers of the nodes of a set: the nodes of a cell set's cells, or a point set."""
     blocks = cells_of(mesh, name)
     if blocks is not None:
-        return np.unique(np.concatenate([conn.ravel() for _, conn in blocks]))
+        return np.unique(np.concatenate([conn.ravel() for _, conn in blocks] + [[]]).astype(
+            np.int64))
     if name in mesh.point_sets:
         return np.unique(np.asarray(mesh.point_sets[name], dtype=np.int64))
     return None
@@ -139,8 +143,8 @@ class GroupPlan:
 @dataclass
 class Plan:
     title: str
+    master: str
     ndyn: int
-    grav: float
     points: np.ndarray
     codes: np.ndarray
     groups: list
@@ -174,30 +178,29 @@ def _density(where, what, given, names):
     has = [n for n in ("wt", "ro") if n in given]
     if len(has) != 1:
         raise ConfigError(f"{where}: the {what} needs one of \"wt\" (weight density) and \"ro\" "
-                          f"(mass density), not {'both' if has else 'neither'}")
+                          f"(mass density), {'not both' if has else 'it has neither'}")
     return [n for n in names if n not in ("wt", "ro")] + has
 
 
 def _material_lines(where, dt, given):
     what = f"type {dt.code} material card"
+    given = _table(where, "material", given)
     if not dt.material:
         if given:
             raise ConfigError(f"{where}: type {dt.code} has no material card, so no field "
                               f"\"{next(iter(given))}\"")
         return []
-    given = _expand_lists(_table(where, "material", given))
+    given = _expand_lists(given)
     names = _density(where, what, given, dt.material_names())
     rows = []
     if dt.rows is not None:
-        names = names + ["rows"]
-        if "rows" in given:
-            rows = given["rows"]
-            if not isinstance(rows, list) or not rows or not all(isinstance(r, dict) for r in rows):
-                raise ConfigError(f"{where}: rows must be a list of one or more tables of a "
-                                  f"temperature row's fields")
-        _card_values(where, what, {**given, "rows": 0}, names)
-    else:
-        _card_values(where, what, given, names)
+        if "rows" not in given:
+            raise ConfigError(f"{where}: the {what} needs \"rows\", its temperature rows")
+        rows = given.pop("rows")
+        if not isinstance(rows, list) or not rows or not all(isinstance(r, dict) for r in rows):
+            raise ConfigError(f"{where}: rows must be a list of one or more tables of a "
+                              f"temperature row's fields")
+    _card_values(where, what, given, names)
     values = {**given, "mat": 1, "ntc": len(rows)}
     lines = [_card_line(where, c, values) for c in dt.material]
     for k, row in enumerate(rows):
@@ -248,6 +251,9 @@ def _element_values(where, dt, group, nnodes):
     if dt.code == 2 and not 1 <= given["k"] <= nnodes:
         raise ConfigError(f"{where}: the orientation node k {given['k']} is not a node of the "
                           f"mesh (1 to {nnodes})")
+    if "laminates" in dt.extra and not 1 <= given["Lamno"] <= len(group["laminates"]):
+        raise ConfigError(f"{where}: Lamno {given['Lamno']} is not one of the group's "
+                          f"{len(group['laminates'])} laminates")
     return given
 
 
@@ -288,6 +294,10 @@ def _group(mesh, number, group, nnodes):
     for key in ("section", "laminates", "variant"):
         if key in group and key not in dt.extra:
             raise ConfigError(f"{where}: type {code} takes no \"{key}\"")
+    npar = [0] * 18
+    npar[0] = code
+    npar[2] = 1 if dt.material else 0
+    lines = _material_lines(where, dt, group.get("material", {}))
     name = group["cells"]
     if not isinstance(name, str):
         raise ConfigError(f"{where}: cells must be the name of a cell set or a cell type")
@@ -300,11 +310,7 @@ def _group(mesh, number, group, nnodes):
         if cell_type not in dt.cells:
             raise ConfigError(f"{where}: type {code} takes {' and '.join(dt.takes())} cells, "
                               f"\"{name}\" has {cell_type} cells")
-    npar = [0] * 18
-    npar[0] = code
     npar[1] = sum(len(conn) for _, conn in blocks)
-    npar[2] = 1 if dt.material else 0
-    lines = _material_lines(where, dt, group.get("material", {}))
     if "section" in dt.extra:  # the beam: one section, its material count in npar[4]
         lines += _section_lines(where, group)
         npar[4] = 1
@@ -319,10 +325,13 @@ def _group(mesh, number, group, nnodes):
         npar[4] = variant
     values = _element_values(where, dt, group, nnodes)
     columns = [node_columns(t, dt.cells, conn) for t, conn in blocks]
-    width = columns[0].shape[1]
+    try:
+        template = element_template(dt, values, columns[0].shape[1])
+    except fields.FieldError as e:
+        raise ConfigError(f"{where}: element: {e}") from None
     factors = [_ZERO_FACTORS * dt.factor_fields] * dt.factor_cards
-    return GroupPlan(number, code, npar, lines, factors,
-                     element_template(dt, values, width), dt.element[0].startswith("#"), columns)
+    return GroupPlan(number, code, npar, lines, factors, template, dt.element[0].startswith("#"),
+                     columns)
 
 
 def _node_set(mesh, where, entry):
@@ -332,6 +341,8 @@ def _node_set(mesh, where, entry):
     nodes = nodes_of(mesh, name)
     if nodes is None:
         raise ConfigError(f"{where}: the mesh has no set \"{name}\"")
+    if not len(nodes):
+        raise ConfigError(f"{where}: the set \"{name}\" has no nodes")
     return nodes
 
 
@@ -361,7 +372,8 @@ def _loads(mesh, cfg, ndyn):
         _keys(where, entry, {"case", "nodes", "force", "moment"})
         case = _number(where, "case", entry.get("case"), integer=True)
         if case < 1 or (ndyn == 1 and case > 2):
-            raise ConfigError(f"{where}: case {case} is not a load case (1 {'or 2' if ndyn == 1 else 'or more'})")
+            cases = "1 or 2" if ndyn == 1 else "1 or more"
+            raise ConfigError(f"{where}: case {case} is not a load case ({cases})")
         nodes = _node_set(mesh, where, entry)
         if "force" not in entry:
             raise ConfigError(f"{where}: needs \"force\", three components x y z")
@@ -418,16 +430,15 @@ def plan(mesh, cfg):
                           f"ASCII characters")
     ndyn = _number("config", "ndyn", cfg.get("ndyn", 0), integer=True)
     grav = _number("config", "grav", cfg.get("grav", 386.4))
-    if not grav > 1e-10:
-        raise ConfigError("config: grav must be greater than 1e-10")
+    if not 1e-10 < grav < np.finfo(np.float32).max:
+        raise ConfigError("config: grav must be greater than 1e-10 (and a single-precision "
+                          "number)")
     groups = cfg.get("group", [])
     if not isinstance(groups, list) or not groups:
         raise ConfigError("config: needs at least one [[group]]")
     nnodes = len(mesh.points)
-    try:
-        fields.reals(mesh.points)
-    except fields.FieldError as e:
-        raise ConfigError(f"mesh: {e}") from None
+    if not np.isfinite(np.asarray(mesh.points, dtype=np.float32)).all():
+        raise ConfigError("mesh: it has coordinates that are not finite single-precision numbers")
     points = np.zeros((nnodes, 3))
     points[:, :mesh.points.shape[1]] = mesh.points
     group_plans = [_group(mesh, k + 1, g, nnodes) for k, g in enumerate(groups)]
@@ -439,38 +450,59 @@ def plan(mesh, cfg):
         xref_line = "".join(fields.fixed_real(v, 10) for v in xref)
     except fields.FieldError as e:
         raise ConfigError(f"config: xref: {e}") from None
-    return Plan(title, ndyn, grav, points, codes, group_plans, nlcase, load_lines, modal_line,
+    # NDYN 1 always has two load cases, whatever LL says.
+    ll = 0 if ndyn == 1 else nlcase
+    master = f"{nnodes},{len(group_plans)},{ll},0,0,{ndyn}," + "0," * 11 + fields.real(grav)
+    if len(master) > CARD_COLUMNS:
+        raise ConfigError(f"config: the master control card needs {len(master)} columns, more "
+                          f"than {CARD_COLUMNS}")
+    for g in group_plans:
+        if len(",".join(map(str, g.npar))) > CARD_COLUMNS:
+            raise ConfigError(f"group {g.number}: the group control card needs more than "
+                              f"{CARD_COLUMNS} columns")
+    return Plan(title, master, ndyn, points, codes, group_plans, nlcase, load_lines, modal_line,
                 xref_line)
 
 
 # ---- writing -----------------------------------------------------------------------------------
 
 
+# Cards are formatted a block of rows at a time: one %-operation per block instead of one per
+# card keeps a million-node deck to seconds.
+_ROWS_PER_BLOCK = 20000
+
+
+def _blocks(template, rows):
+    """rows (a 2-D array, ints or objects) through template, one card per row."""
+    for start in range(0, len(rows), _ROWS_PER_BLOCK):
+        block = rows[start:start + _ROWS_PER_BLOCK]
+        yield (template * len(block)) % tuple(block.ravel().tolist())
+
+
 def _node_lines(points, codes):
-    xyz = fields.reals(points)
-    for k, (c, p) in enumerate(zip(codes.tolist(), xyz.tolist())):
-        line = f"{k + 1} {c[0]} {c[1]} {c[2]} {c[3]} {c[4]} {c[5]} {p[0]} {p[1]} {p[2]} 0 0"
-        # The first card also carries the coordinate system (Cartesian) and an unused field.
-        yield line + (" 0 0\n" if k == 0 else "\n")
+    rows = np.empty((len(points), 10), dtype=object)
+    rows[:, 0] = np.arange(1, len(points) + 1)
+    rows[:, 1:7] = codes
+    rows[:, 7:] = fields.reals(points)
+    card = "%d %d %d %d %d %d %d %s %s %s 0 0"
+    # The first card also carries the coordinate system (Cartesian) and an unused field.
+    yield from _blocks(card + " 0 0\n", rows[:1])
+    yield from _blocks(card + "\n", rows[1:])
 
 
 def _element_lines(group):
     first = 1
-    template = group.template + "\n"
     for columns in group.blocks:
         rows = columns
         if group.numbered:
             numbers = np.arange(first, first + len(columns), dtype=np.int64)[:, None]
             rows = np.hstack([numbers, columns])
         first += len(columns)
-        yield "".join(template % tuple(r) for r in rows.tolist())
+        yield from _blocks(group.template + "\n", rows)
 
 
 def write(plan, out):
-    ll = 0 if plan.ndyn == 1 else plan.nlcase
-    master = f"{len(plan.points)},{len(plan.groups)},{ll},0,0,{plan.ndyn},0,0,0,0,0,0,0,0,0,0,0," \
-             f"{fields.real(plan.grav)}"
-    out.write(f"{plan.title}\n{master}\n")
+    out.write(f"{plan.title}\n{plan.master}\n")
     out.writelines(_node_lines(plan.points, plan.codes))
     for group in plan.groups:
         npar = group.npar[:]
@@ -487,18 +519,6 @@ def write(plan, out):
         out.write(plan.xref + "\n")
 
 
-def _master_check(plan):
-    master_len = len(f"{len(plan.points)},{len(plan.groups)},{plan.nlcase},0,0,{plan.ndyn},"
-                     + "0," * 11 + fields.real(plan.grav))
-    if master_len > CARD_COLUMNS:
-        raise ConfigError(f"config: the master control card needs {master_len} columns, more "
-                          f"than {CARD_COLUMNS}")
-    for g in plan.groups:
-        if len(",".join(map(str, g.npar))) > CARD_COLUMNS:
-            raise ConfigError(f"group {g.number}: the group control card needs more than "
-                              f"{CARD_COLUMNS} columns")
-
-
 def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="zembdeck", description="Writes a free-format deck from a mesh that meshio reads.")
@@ -511,13 +531,11 @@ def main(argv=None):
             cfg = tomllib.load(f)
     except (OSError, tomllib.TOMLDecodeError) as e:
         return _fail(f"{args.config}: {e}")
-    try:
-        mesh = meshio.read(args.mesh)
-    except Exception as e:  # meshio raises many kinds; each ends the run the same way
-        return _fail(f"{args.mesh}: cannot be read as a mesh: {e}")
+    mesh, problem = read_mesh(args.mesh)
+    if mesh is None:
+        return _fail(f"{args.mesh}: cannot be read as a mesh: {problem}")
     try:
         p = plan(mesh, cfg)
-        _master_check(p)
     except ConfigError as e:
         return _fail(f"{args.config}: {e}")
     temporary = args.deck + ".part"
@@ -533,6 +551,18 @@ def main(argv=None):
     print(f"{args.deck}: {len(p.points)} nodes, {nele} elements in {len(p.groups)} groups, "
           f"{len(p.load_lines)} nodal loads in {p.nlcase} load cases")
     return 0
+
+
+def read_mesh(path):
+    """(mesh, None) or (None, what went wrong). meshio prints the complaints of each format it
+    tries on standard output and ends the process when none fits; both are kept in here."""
+    said = io.StringIO()
+    try:
+        with contextlib.redirect_stdout(said), contextlib.redirect_stderr(said):
+            return meshio.read(path), None
+    except (Exception, SystemExit) as e:  # meshio's readers raise many kinds, and exit
+        text = " ".join(said.getvalue().split())
+        return None, " ".join([text] + ([str(e)] if not isinstance(e, SystemExit) else [])).strip()
 
 
 def _fail(message):

@@ -31,6 +31,10 @@ def node_columns(cell_type, corners, conn):
     return out
 
 
+# Fields that zembdeck fills itself: the material number and the temperature row count.
+_COUNTS = ("-", "mat", "ntc")
+
+
 @dataclass(frozen=True)
 class Card:
     """A fixed-column card: (width, kind, name) items, kind "i" integer, "f" real, "x" skipped,
@@ -38,7 +42,7 @@ class Card:
     items: tuple
 
     def names(self):
-        return [name for _, kind, name in self.items if kind in "if" and name not in ("-", "mat")]
+        return [name for _, kind, name in self.items if kind in "if" and name not in _COUNTS]
 
 
 def card(*items):

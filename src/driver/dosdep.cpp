@@ -1,4 +1,5 @@
 // Console colours and the working memory pool.
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -15,6 +16,9 @@ void textcolor(Run& run, int fg, int bg) {
     run.con.put("\x1b[0m");
     return;
   }
+  // An interrupted run resets the colours even after a reset of its own: that one may still
+  // be in the console's buffer, and a second reset shows nothing.
+  platform::reset_color_on_interrupt(true);
   // IBM PC text colours in the order black, blue, green, cyan, red, magenta, brown, grey;
   // ANSI numbers them black, red, green, yellow, blue, magenta, cyan, white.
   static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -38,6 +42,9 @@ uint8_t* getmem(Run& run, int32_t* size) {
       if (para == 0) break;  // not even one paragraph to be had
       block = take(para);
       if (!block) {
+        // A size that was had a moment ago is not there now (the memory went elsewhere):
+        // nothing smaller is left to try.
+        if (para == bottom) break;
         top = para;
         continue;
       }

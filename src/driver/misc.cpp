@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "input/forstuff.h"
+#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -34,8 +35,18 @@ void fail(Run& run) {
 
 void too_big(Run& run) {
   run.con.put("** Problem size is too big to fit in memory\n");
-  card_context(run);
+  diagnose(run, Severity::kError, -1, "Problem size is too big to fit in memory");
   fail(run);
+}
+
+void note_err(Run& run, const std::string& text) {
+  std::string line = "zemb: " + text + "\n";
+  run.con.flush();
+  if (run.host.write_err) {
+    run.host.write_err(line);
+  } else {
+    platform::write_stderr(line);
+  }
 }
 
 void savetime(Run& run) {

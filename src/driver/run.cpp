@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <new>
 
 #include "platform/platform.h"
 #include "zemb.h"
@@ -26,18 +27,32 @@ const char kUsage[] =
     "  /l   long (32-bit) records; a free-format deck always gets them\n"
     "  /s   short (16-bit) records, the default\n"
     "  /c   start tarvox.exe (or tarvo.exe) on the model file afterwards\n"
-    "  --help, --version   this text, or the version, as the only argument\n"
+    "  --help (-h, -?, /?), --version   this text, or the version, as the only argument\n"
+    "An argument that begins with \"/\" and holds another \"/\" is a path, never a switch.\n"
+    "One deck per run: further names are ignored (and named on standard error).\n"
     "\n"
     "Environment:\n"
     "  TEVD      handed to tarvox.exe after \"/D\" when chaining\n"
-    "  NO_COLOR  no colour sequences on a terminal\n"
+    "  NO_COLOR  when set and not empty: no colour sequences on a terminal (nor with\n"
+    "            TERM=dumb)\n"
     "\n"
     "Exit status: 0 after a translation or an empty answer to the prompt, 1 after an error,\n"
     "the chained program's status when it was started.\n";
 
+// "/srv/x.dat" and "/sys/../x.dat" name files on this system; DOS switches never hold a slash.
+bool is_path(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '/' && arg.find('/', 1) != std::string::npos;
+}
+
 bool is_switch(const std::string& arg, char letter) {
+  if (is_path(arg)) return false;
   char slash[3] = {'/', letter, '\0'}, dash[3] = {'-', letter, '\0'};
   return keycmp(arg.c_str(), slash) || keycmp(arg.c_str(), dash);
+}
+
+// The Unix and the DOS ways of asking for help, besides the long option.
+bool is_help(const std::string& arg) {
+  return arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?";
 }
 
 std::string upper(std::string s) {
@@ -88,6 +103,8 @@ void translate(Run& run) {
       continue;
     else if (!filename)
       filename = argv[k].c_str();
+    else
+      note_err(run, "one deck per run; '" + argv[k] + "' ignored");
   }
 
   doluhdr(run, filename);
@@ -122,16 +139,13 @@ Run::~Run() {
   if (membuf) host.release(membuf);
 }
 
-int run_program(Host& host) {
-  if (host.argv.size() == 2 && (host.argv[1] == "--help" || host.argv[1] == "--version")) {
-    std::string text =
-        host.argv[1] == "--help" ? std::string(kUsage) : std::string("zemb ") + ZEMB_VERSION + "\n";
-    if (host.write_out)
-      host.write_out(text);
-    else
-      platform::write_stdout(text);
-    return 0;
-  }
+bool wants_color(bool out_is_tty, std::string_view no_color, std::string_view term) {
+  return out_is_tty && no_color.empty() && term != "dumb";
+}
+
+namespace {
+
+int translate_and_clean_up(Host& host) {
   int status = 1;
   Run run(host);
   try {
@@ -142,6 +156,35 @@ int run_program(Host& host) {
   run.fpout.discard();
   run.con.flush();
   return status;
+}
+
+void write_error(Host& host, std::string_view text) {
+  if (host.write_err)
+    host.write_err(text);
+  else
+    platform::write_stderr(text);
+}
+
+}  // namespace
+
+int run_program(Host& host) {
+  try {
+    if (host.argv.size() == 2 && (is_help(host.argv[1]) || host.argv[1] == "--version")) {
+      std::string text =
+          is_help(host.argv[1]) ? std::string(kUsage) : std::string("zemb ") + ZEMB_VERSION + "\n";
+      if (host.write_out)
+        host.write_out(text);
+      else
+        platform::write_stdout(text);
+      return 0;
+    }
+    return translate_and_clean_up(host);
+  } catch (const std::bad_alloc&) {
+    // Unwinding the run has removed the temporary model file and written out the console;
+    // what is left to do must not need memory.
+    write_error(host, "zemb: out of memory\n");
+    return 1;
+  }
 }
 
 Host process_host(int argc, char** argv) {
@@ -156,9 +199,11 @@ Host process_host(int argc, char** argv) {
     return line;
   };
   host.out_is_tty = platform::stdout_is_terminal();
-  platform::ConsoleColor color = host.out_is_tty && !platform::getenv("NO_COLOR")
-                                     ? platform::console_color()
-                                     : platform::ConsoleColor::none;
+  platform::ConsoleColor color =
+      wants_color(host.out_is_tty, platform::getenv("NO_COLOR").value_or(""),
+                  platform::getenv("TERM").value_or(""))
+          ? platform::console_color()
+          : platform::ConsoleColor::none;
   host.use_color = color != platform::ConsoleColor::none;
   if (color == platform::ConsoleColor::calls) host.set_color = platform::set_console_color;
   host.getenv = platform::getenv;

@@ -85,6 +85,7 @@ void read_control_card(Run& run) {
               &npar[8], &npar[9], &npar[10], &npar[11], &npar[12], &npar[13], &npar[14], &npar[15],
               &npar[16], &npar[17]);
   } else {
+    name_fields(run, "npar[]");
     for_fscanf(run, "*18I5", npar);
   }
   std::memcpy(run.elfr.npar, npar, sizeof npar);
@@ -109,7 +110,8 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
   int error = g.name ? 0 : 1;
   const ElementType none;  // an unknown code: nothing but the structural factor record
   const ElementType& t = g.type ? *g.type : none;
-  h.fixlen = t.thermal() ? (out_long ? 122 : 86) : (out_long ? 154 : 118);
+  h.fixlen = t.thermal() ? record_size<LONG_TELFACTOR, SHORT_TELFACTOR>(out_long)
+                         : record_size<LONG_ELFACTOR, SHORT_ELFACTOR>(out_long);
   h.narray = t.narray;
   h.proplen = out_long ? t.proplen_long : t.proplen_short;
   h.numnode = t.numnode;
@@ -126,13 +128,18 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
     ++error;
   }
   if (error) {
-    card_context(run);
+    if (h.nele > 65535 && !out_long)
+      diagnose(run, Severity::kError, -1,
+               "Number of elements " + std::to_string(h.nele) +
+                   " inconsistent with short file format; use /l for long records");
+    else
+      diagnose(run, Severity::kError, -1, "Unknown element type " + std::to_string(h.type));
     fail(run);
   }
 
-  h.arrayoff = (out_long ? 32 : 16) + h.fixlen;
-  h.propoff =
-      static_cast<int32_t>(g.array_bytes + int64_t{t.narray} * (out_long ? 8 : 4) + h.arrayoff);
+  h.arrayoff = record_size<LONG_FGROUP_HDR, SHORT_FGROUP_HDR>(out_long) + h.fixlen;
+  const int64_t array_header = record_size<LONG_FARRAY_HDR, SHORT_FARRAY_HDR>(out_long);
+  h.propoff = static_cast<int32_t>(g.array_bytes + t.narray * array_header + h.arrayoff);
   domat(run, g.nmat, n1, n2);
   doprop(run, h.nele, n1);
   run.con.put("\n");
@@ -163,7 +170,11 @@ void set_display(Run& run, const std::array<int16_t, kTypeCodes>& grarr) {
 void dogroups(Run& run) {
   std::array<int16_t, kTypeCodes> grarr{};
   run.con.put("** Element data input ...\n\n");
-  for (int32_t group = 0; group < run.mhdr.ngroups; ++group) do_group(run, grarr);
+  for (int32_t group = 0; group < run.mhdr.ngroups; ++group) {
+    run.diag.group = group + 1;
+    run.diag.record = nullptr;
+    do_group(run, grarr);
+  }
   set_display(run, grarr);
 }
 

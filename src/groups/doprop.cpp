@@ -2,6 +2,8 @@
 // progress.
 #include "groups/doprop.h"
 
+#include <string>
+
 #include "groups/element_types.h"
 #include "zemb.h"
 
@@ -16,6 +18,16 @@ void doprop(Run& run, int32_t nele, int16_t n1_arg) {
   if (type && type->read_elements) type->read_elements(run, nele, n1);
   // Blanks over the countdown, so the next line starts on a clean console line.
   run.con.put("                                       \r");
+}
+
+void report_node_numbers(Run& run, const int32_t* nodes, int count, int64_t element) {
+  for (int k = 0; k < count; ++k) {
+    if (nodes[k] >= 1 && nodes[k] <= run.mhdr.nnodes) continue;
+    diagnose(run, Severity::kWarning, -1,
+             "group " + std::to_string(run.diag.group) + ", element " + std::to_string(element) +
+                 ": node " + std::to_string(nodes[k]) + " is not a node of the deck (NUMNP " +
+                 std::to_string(run.mhdr.nnodes) + ")");
+  }
 }
 
 int8_t endrel(int32_t ier) {

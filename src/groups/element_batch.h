@@ -12,6 +12,52 @@
 
 namespace zemb {
 
+// How many node numbers open an element's record that must each name a node of the deck
+// (optional nodes, which may be 0, come later or are not counted).
+template <class L>
+constexpr int kCheckedNodes = 0;
+template <>
+constexpr int kCheckedNodes<LONG_TY1_PROP> = 2;  // i, j
+template <>
+constexpr int kCheckedNodes<LONG_TY2_PROP> = 2;  // i, j; k only orients the beam
+template <>
+constexpr int kCheckedNodes<LONG_TY3_PROP> = 3;  // a triangle repeats k as l
+template <>
+constexpr int kCheckedNodes<LONG_TY5_PROP> = 8;
+template <>
+constexpr int kCheckedNodes<LONG_TY6_PROP> = 3;
+template <>
+constexpr int kCheckedNodes<LONG_TY9_PROP> = 4;  // the corners
+template <>
+constexpr int kCheckedNodes<LONG_TY14_PROP> = 2;
+template <>
+constexpr int kCheckedNodes<LONG_TY15_PROP> = 3;
+template <>
+constexpr int kCheckedNodes<LONG_TY38_PROP> = 4;
+template <>
+constexpr int kCheckedNodes<LONG_TY39_PROP> = 8;
+template <>
+constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
+
+template <class L>
+constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
+
+// Names the node numbers of an element that lie outside 1 to NUMNP.
+[[gnu::noinline]] void report_node_numbers(Run& run, const int32_t* nodes, int count,
+                                           int64_t element);
+
+// An element naming a node the deck does not have gives a model that looks whole; the test is
+// one comparison a node, and only a bad number leaves this function.
+template <class L>
+inline void check_node_numbers(Run& run, const L& rec, int64_t element) {
+  int32_t nodes[kCheckedNodes<L>];
+  std::memcpy(nodes, &rec, sizeof nodes);
+  const auto numnp = static_cast<uint32_t>(run.mhdr.nnodes);
+  bool bad = false;
+  for (int32_t n : nodes) bad |= static_cast<uint32_t>(n) - 1u >= numnp;
+  if (bad) report_node_numbers(run, nodes, kCheckedNodes<L>, element);
+}
+
 // Reads nele elements, one card each (a card may run on over further lines), into long records
 // gathered in the pool from byte `offset` on, and writes them batch by batch: one write per
 // batch in a long run, one narrowed record at a time in a short one. `fill` reads the fields of
@@ -19,9 +65,12 @@ namespace zemb {
 //
 // The batch holds as many records as the pool bytes from `offset` take, less one. A negative
 // nele never runs out: cards are read until the deck ends, where the reader ends the run.
-template <class L, class S, class Fill>
-void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*),
-                     Fill fill) {
+//
+// `fast` may take a whole plain card in one step (see fast_card): it returns false, having read
+// nothing, for any card that `fill` has to read.
+template <class L, class S, class Fill, class Fast>
+void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*), Fill fill,
+                     Fast fast) {
   if (nele == 0) return;
   const int64_t available = offset < 0 ? -1 : static_cast<int64_t>(run.memsize) - offset;
   const int64_t capacity = available < 0 ? -1 : available / static_cast<int64_t>(sizeof(L)) - 1;
@@ -30,19 +79,29 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
   PoolTable<L> prop =
       pool_table<L>(run, static_cast<uint64_t>(offset), static_cast<uint64_t>(capacity));
 
+  run.diag.record = &kElementRecord;
   int64_t left = nele;
   while (left != 0) {
     const int64_t count = (left > 0 && left < capacity) ? left : capacity;
     for (int64_t i = 0; i < count; ++i) {
       cntdwn(run, static_cast<int32_t>(left - i));
-      for_newline(run);
       L rec{};
-      fill(rec);
+      if (!fast(rec)) {
+        for_newline(run);
+        fill(rec);
+      }
+      if constexpr (kNodesChecked<L>) check_node_numbers(run, rec, nele - left + i + 1);
       prop.set(static_cast<size_t>(i), rec);
     }
     write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count), conv);
     left -= count;
   }
+}
+
+template <class L, class S, class Fill>
+void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*),
+                     Fill fill) {
+  read_in_batches(run, nele, offset, conv, fill, [](L&) { return false; });
 }
 
 // One or more floats per material card at the pool start (`per` of them, in card order); the

@@ -1,6 +1,10 @@
 // Element cards of the planar, shell, solid and boundary elements.
+#include <array>
+#include <cstring>
+
 #include "groups/element_batch.h"
 #include "groups/element_cards.h"
+#include "input/fastcard.h"
 #include "input/forstuff.h"
 #include "zemb.h"
 
@@ -27,17 +31,38 @@ void membrane_cards(Run& run, int32_t nele, uint16_t n1) {
 }
 
 void brick_cards(Run& run, int32_t nele) {
-  read_in_batches(run, nele, 0, ty5prop_long2short, [&](LONG_TY5_PROP& p) {
-    skip_float(run);
-    read_node_numbers<8>(run, p);
-    p.Iorder = get_short(run);
-    p.Matid = get_short(run);
-    skip_float(run);
-    for (int k = 0; k < 4; ++k) p.Sload[k] = get_short(run);
-    skip_float(run);
-    skip_float(run);
-    p.Tref = get_float(run);
-  });
+  using F = FastField;
+  static constexpr std::array<F, 19> kCard = {
+      F::kCheckFloat, F::kLong, F::kLong,       F::kLong,       F::kLong,       F::kLong, F::kLong,
+      F::kLong,       F::kLong, F::kLong,       F::kLong,       F::kCheckFloat, F::kLong, F::kLong,
+      F::kLong,       F::kLong, F::kCheckFloat, F::kCheckFloat, F::kFloat};
+  constexpr size_t kFields = kCard.size();
+  const auto fast = [&](LONG_TY5_PROP& p) {
+    FastValue v[kFields];
+    if (!fast_card<kCard>(run, v)) return false;
+    for (int k = 0; k < 8; ++k)
+      std::memcpy(reinterpret_cast<char*>(&p) + offsetof(LONG_TY5_PROP, n1) + 4 * k, &v[1 + k].i,
+                  4);
+    p.Iorder = static_cast<int16_t>(v[9].i);
+    p.Matid = static_cast<int16_t>(v[10].i);
+    for (int k = 0; k < 4; ++k) p.Sload[k] = static_cast<int16_t>(v[12 + k].i);
+    p.Tref = v[18].f;
+    return true;
+  };
+  read_in_batches(
+      run, nele, 0, ty5prop_long2short,
+      [&](LONG_TY5_PROP& p) {
+        skip_float(run);
+        read_node_numbers<8>(run, p);
+        p.Iorder = get_short(run);
+        p.Matid = get_short(run);
+        skip_float(run);
+        for (int k = 0; k < 4; ++k) p.Sload[k] = get_short(run);
+        skip_float(run);
+        skip_float(run);
+        p.Tref = get_float(run);
+      },
+      fast);
 }
 
 void tetra_cards(Run& run, int32_t nele) {

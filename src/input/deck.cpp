@@ -1,5 +1,6 @@
 #include "input/deck.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -9,7 +10,73 @@ namespace zemb {
 namespace {
 constexpr size_t kBlock = 1 << 17;
 constexpr char kCtrlZ = 26;
+
+bool is_control(unsigned char c) {
+  return c < 32 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// The first byte that a text deck does not hold (a NUL or a control character other than tab,
+// line feed and carriage return), sixteen bytes a step: decks are large and such bytes rare.
+const char* find_control_byte(const char* p, size_t n) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  const char* end = p + n;
+  for (; end - p >= 16; p += 16) {
+    Bytes v;
+    std::memcpy(&v, p, sizeof v);
+    const auto odd = (v < 32) & (v != '\t') & (v != '\n') & (v != '\r');
+    uint64_t half[2];
+    std::memcpy(half, &odd, sizeof half);
+    if ((half[0] | half[1]) != 0) break;
+  }
+  for (; p < end; ++p)
+    if (is_control(static_cast<unsigned char>(*p))) return p;
+  return nullptr;
+}
 }  // namespace
+
+DeckCopy::~DeckCopy() {
+  platform::close(scratch_);
+}
+
+int64_t DeckCopy::read(platform::File source, int64_t offset, char* out, size_t size) {
+  if (offset < size_) {
+    size_t n = static_cast<size_t>(std::min<int64_t>(size_ - offset, static_cast<int64_t>(size)));
+    if (scratch_.valid()) return platform::read_at(scratch_, offset, out, n);
+    std::memcpy(out, memory_.data() + offset, n);
+    return static_cast<int64_t>(n);
+  }
+  if (offset > size_ || source_ended_) return 0;
+  int64_t got = platform::read(source, out, size);
+  if (got <= 0) {
+    source_ended_ = true;
+    return got;
+  }
+  // A byte that could not be kept could not be read again: that is a read error now rather
+  // than a wrong deck later.
+  return keep(out, static_cast<size_t>(got)) ? got : -1;
+}
+
+bool DeckCopy::keep(const char* data, size_t size) {
+  if (!scratch_.valid() && memory_.size() + size > memory_bound_) {
+    platform::File file = platform::open_scratch();
+    if (file.valid()) {
+      if (!platform::write(file, memory_.data(), memory_.size())) {
+        platform::close(file);
+        return false;
+      }
+      scratch_ = file;
+      std::vector<char>().swap(memory_);
+    }
+    // Without a scratch file the copy stays in memory.
+  }
+  if (scratch_.valid()) {
+    if (!platform::write_at(scratch_, size_, data, size)) return false;
+  } else {
+    memory_.insert(memory_.end(), data, data + size);
+  }
+  size_ += static_cast<int64_t>(size);
+  return true;
+}
 
 Deck::~Deck() {
   close();
@@ -19,17 +86,19 @@ bool Deck::open(const std::string& path) {
   close();
   file_ = platform::open_read(path);
   if (!file_.valid()) return false;
+  if (!platform::can_seek(file_)) copy_ = std::make_unique<DeckCopy>(copy_in_memory_);
   buf_.resize(2 * kBlock);
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = false;
-  next_nul_ = -1;
-  nul_scanned_to_ = 0;
+  next_control_ = -1;
+  control_scanned_to_ = 0;
   return true;
 }
 
 void Deck::close() {
   platform::close(file_);
+  copy_.reset();
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = true;
@@ -44,7 +113,10 @@ bool Deck::fill() {
     next_ = 0;
   }
   if (buf_.size() - end_ < kBlock) buf_.resize(end_ + kBlock);
-  int64_t got = platform::read(file_, buf_.data() + end_, buf_.size() - end_);
+  char* into = buf_.data() + end_;
+  const size_t room = buf_.size() - end_;
+  int64_t got = copy_ ? copy_->read(file_, buf_pos_ + static_cast<int64_t>(end_), into, room)
+                      : platform::read(file_, into, room);
   if (got <= 0) {
     at_end_ = true;
     return false;
@@ -58,29 +130,38 @@ bool Deck::fill() {
   return true;
 }
 
-void Deck::find_next_nul() {
+void Deck::find_next_control() {
   const int64_t at = tell();
   const int64_t loaded = buf_pos_ + static_cast<int64_t>(end_);
-  if (next_nul_ >= at && (next_nul_ != kNoNul || nul_scanned_to_ >= loaded)) return;
-  const int64_t from = next_nul_ == kNoNul && nul_scanned_to_ > at ? nul_scanned_to_ : at;
+  if (next_control_ >= at && (next_control_ != kNone || control_scanned_to_ >= loaded)) return;
+  const int64_t from =
+      next_control_ == kNone && control_scanned_to_ > at ? control_scanned_to_ : at;
   const char* base = buf_.data() - buf_pos_;  // so that base + offset is that byte
-  const void* nul = std::memchr(base + from, '\0', static_cast<size_t>(loaded - from));
-  next_nul_ = nul ? static_cast<const char*>(nul) - base : kNoNul;
-  nul_scanned_to_ = loaded;
+  const char* odd = find_control_byte(base + from, static_cast<size_t>(loaded - from));
+  next_control_ = odd ? odd - base : kNone;
+  control_scanned_to_ = loaded;
 }
 
 size_t Deck::read_line(char* out, bool* hit_eof) {
   const int64_t start = tell();
   size_t n = read_piece(out, hit_eof);
-  last_had_nul_ = next_nul_ >= start && next_nul_ < tell();
+  last_had_control_ = next_control_ >= start && next_control_ < tell();
   return n;
+}
+
+const char* Deck::peek_after_fill(size_t* avail, size_t* control) {
+  while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
+  find_next_control();
+  *avail = end_ - next_;
+  *control = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - tell());
+  return buf_.data() + next_;
 }
 
 size_t Deck::read_piece(char* out, bool* hit_eof) {
   *hit_eof = false;
   // A whole piece and the CR-LF behind it must be in view.
   while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
-  find_next_nul();
+  find_next_control();
   const char* p = buf_.data() + next_;
   size_t avail = end_ - next_;
   if (avail == 0) {
@@ -116,12 +197,12 @@ void Deck::seek(int64_t offset) {
     next_ = static_cast<size_t>(offset - buf_pos_);
     return;
   }
-  int64_t at = platform::seek(file_, offset);
+  int64_t at = copy_ ? offset : platform::seek(file_, offset);
   buf_pos_ = at < 0 ? 0 : at;
   next_ = end_ = 0;
   at_end_ = false;
-  next_nul_ = -1;
-  nul_scanned_to_ = buf_pos_;
+  next_control_ = -1;
+  control_scanned_to_ = buf_pos_;
 }
 
 bool Deck::same_file(const std::string& path) const {

@@ -3,12 +3,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace zemb {
+
+// What a deck that cannot be repositioned (a pipe, a FIFO, a terminal) has delivered so far,
+// so that every position already read can be read again, as in a file: in memory up to a
+// bound, then in a scratch file without a name.
+class DeckCopy {
+ public:
+  explicit DeckCopy(size_t memory_bound) : memory_bound_(memory_bound) {}
+  ~DeckCopy();
+  DeckCopy(const DeckCopy&) = delete;
+  DeckCopy& operator=(const DeckCopy&) = delete;
+
+  // Up to size bytes of the deck from offset: from the copy where it holds them, else newly
+  // read from source and kept. Results as platform::read.
+  int64_t read(platform::File source, int64_t offset, char* out, size_t size);
+
+ private:
+  bool keep(const char* data, size_t size);
+  size_t memory_bound_;
+  std::vector<char> memory_;
+  platform::File scratch_;  // once the copy outgrew memory_
+  int64_t size_ = 0;        // bytes kept
+  bool source_ended_ = false;
+};
 
 // Hands out the deck's lines as the DOS C library's line reader did in text mode: a CR
 // directly before a LF is dropped, a Ctrl-Z ends the file, and one read takes at most 254
@@ -32,9 +56,28 @@ class Deck {
   // (including a read of nothing at all).
   size_t read_line(char* out, bool* hit_eof);
 
-  // Whether the piece read last holds a NUL byte (rare; callers that treat the text as a C
-  // string then look for it, others need not).
-  bool last_had_nul() const { return last_had_nul_; }
+  // Whether the piece read last holds a NUL or another control byte that text does not hold
+  // (tab, line feed and carriage return are text). Rare: callers that treat the text as a C
+  // string, or report such bytes, then look for them; others need not.
+  bool last_had_control() const { return last_had_control_; }
+
+  // For readers that parse a line in place: the unread bytes in view, at least a whole line
+  // piece and the CR-LF behind it unless the file ends first. *avail is their number, *control
+  // the offset among them of the first NUL or other control byte (as for last_had_control;
+  // SIZE_MAX when there is none in view), which such readers leave to the line reader.
+  const char* peek(size_t* avail, size_t* control) {
+    // Inline for the common case: the view is long enough and where its first control byte is
+    // is known.
+    const int64_t at = tell();
+    if ((end_ - next_ < kMaxRead + 2 && !at_end_) || next_control_ < at ||
+        (next_control_ == kNone && control_scanned_to_ < buf_pos_ + static_cast<int64_t>(end_)))
+      return peek_after_fill(avail, control);
+    *avail = end_ - next_;
+    *control = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - at);
+    return buf_.data() + next_;
+  }
+  // Steps past n bytes of what peek() showed (a line that was taken in place).
+  void skip(size_t n) { next_ += n; }
 
   int64_t tell() const { return buf_pos_ + static_cast<int64_t>(next_); }
   void seek(int64_t offset);
@@ -43,22 +86,30 @@ class Deck {
   // Device and inode of the open file, to refuse writing over it.
   bool same_file(const std::string& path) const;
 
+  // How much of a deck that cannot be repositioned is kept in memory before the rest of the
+  // copy goes to a scratch file; for decks opened afterwards.
+  static constexpr size_t kCopyInMemory = size_t{32} << 20;
+  void set_copy_in_memory(size_t bytes) { copy_in_memory_ = bytes; }
+
  private:
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
-  void find_next_nul();
+  const char* peek_after_fill(size_t* avail, size_t* control);
+  void find_next_control();
   size_t read_piece(char* out, bool* hit_eof);
   platform::File file_;
+  std::unique_ptr<DeckCopy> copy_;  // only for a deck that cannot be repositioned
+  size_t copy_in_memory_ = kCopyInMemory;
   std::vector<char> buf_;
   size_t next_ = 0;      // first unread byte in buf_
   size_t end_ = 0;       // bytes valid in buf_
   int64_t buf_pos_ = 0;  // file offset of buf_[0]
   bool at_end_ = false;  // no more bytes behind buf_ (end of file or Ctrl-Z seen)
-  // The file offset of the first NUL at or after the read position, as far as the loaded
-  // bytes tell (kNoNul: none up to nul_scanned_to_); -1 when unknown.
-  static constexpr int64_t kNoNul = INT64_MAX;
-  int64_t next_nul_ = -1;
-  int64_t nul_scanned_to_ = 0;
-  bool last_had_nul_ = false;
+  // The file offset of the first control byte at or after the read position, as far as the loaded
+  // bytes tell (kNone: none up to control_scanned_to_); -1 when unknown.
+  static constexpr int64_t kNone = INT64_MAX;
+  int64_t next_control_ = -1;
+  int64_t control_scanned_to_ = 0;
+  bool last_had_control_ = false;
 };
 
 }  // namespace zemb

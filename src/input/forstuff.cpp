@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "input/realscan.h"
-#include "platform/platform.h"
 #include "zemb.h"
 
 namespace zemb {
@@ -20,14 +20,136 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Optional sign and decimal digits after leading blanks and tabs, kept modulo 2^32.
-int32_t field_integer(const char* s) {
+// Optional sign and decimal digits after leading blanks and tabs, kept modulo 2^32; *stop is
+// where the number ends.
+int32_t field_integer(const char* s, const char** stop) {
   while (*s == ' ' || *s == '\t') ++s;
   bool neg = false;
   if (*s == '+' || *s == '-') neg = *s++ == '-';
   uint32_t v = 0;
   while (is_digit(*s)) v = v * 10u + static_cast<uint32_t>(*s++ - '0');
+  *stop = s;
   return static_cast<int32_t>(neg ? 0u - v : v);
+}
+
+// ascii2double, also telling how many characters of the text the number took.
+double field_real(const char* ascii, size_t* taken);
+
+[[noreturn]] void premature_end(Run& run, bool free_field);
+
+bool blank_from(const char* s) {
+  while (*s == ' ' || *s == '\t') ++s;
+  return *s == '\0';
+}
+
+bool stores_value(char letter) {
+  return letter == 'I' || letter == 'i' || letter == 'F' || letter == 'f' || letter == 'A' ||
+         letter == 'a';
+}
+
+// One field of a fixed-column card, for a message about it.
+struct FieldSpot {
+  const char* format;  // the card's descriptor string
+  const char* names;   // the caller's names of the stored items, or null
+  int item;            // which stored item of the card (0-based)
+  int32_t column;      // the field's first column (0-based)
+  int width;           // characters the field took from the card
+  const char* text;    // the field's text
+};
+
+// The name of a stored item: the caller's name for it (one a stored item, blank separated; a
+// name ending in "[]" serves every item of its array token, with the item's index), or else
+// the field's columns.
+std::string field_name(const FieldSpot& spot) {
+  const char* name = spot.names;
+  int item = 0;
+  for (const char* f = spot.format; name && *name;) {
+    while (*f == ' ') ++f;
+    if (*f == '\0') break;
+    if (*f == '*') ++f;
+    int repeat = 0;
+    while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
+    const char letter = *f;
+    while (*f != ' ' && *f != '\0') ++f;
+    if (!stores_value(letter)) continue;
+    for (int k = 0; k < (repeat == 0 ? 1 : repeat) && *name; ++k, ++item) {
+      while (*name == ' ') ++name;
+      const char* end = name;
+      while (*end != ' ' && *end != '\0') ++end;
+      const bool each = end - name > 2 && end[-2] == '[' && end[-1] == ']';
+      if (item == spot.item) {
+        if (!each) return std::string(name, end);
+        return std::string(name, end - 1) + std::to_string(k) + "]";
+      }
+      if (!each || k + 1 == (repeat == 0 ? 1 : repeat)) name = end;
+    }
+  }
+  const int32_t first = spot.column + 1, last = spot.column + spot.width;
+  return first >= last ? "column " + std::to_string(first)
+                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::string trimmed(const char* s, size_t n) {
+  size_t a = 0;
+  while (a < n && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (n > a && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+  return std::string(s + a, n - a);
+}
+
+// A number field whose reader stopped before the end of its text, which therefore was dropped
+// in silence: 3.0F7 gives 3.0, 3,0E7 gives 3.0, x3.0E7 gives 0.0.
+[[gnu::noinline]] void field_not_whole(Run& run, const FieldSpot& spot, size_t taken,
+                                       const std::string& value) {
+  const char* text = spot.text;
+  const size_t len = std::strlen(text);
+  size_t rest = taken;
+  while (rest < len && (text[rest] == ' ' || text[rest] == '\t')) ++rest;
+  const bool number = !blank_from(std::string(text, taken).c_str());
+  std::string message = field_name(spot) + ": " + quoted(trimmed(text, len)) + " read as " + value +
+                        "; " + quoted(trimmed(text + rest, len - rest)) + " ignored";
+  const char next = text[rest];
+  if (!number)
+    message += " (the field does not start with a number)";
+  else if (next == ',')
+    message += " (a decimal point is written \".\")";
+  else if (rest > taken)
+    message += " (a blank ends a number)";
+  else if (next == 'O' || next == 'o')
+    message += " (the letter O is not a zero)";
+  diagnose(run, Severity::kWarning, spot.column + static_cast<int32_t>(rest), message);
+}
+
+// Columns are counted per character, so a tab shifts every field after it.
+[[gnu::noinline]] void tab_in_fixed_card(Run& run) {
+  const void* tab = std::memchr(run.card, '\t', static_cast<size_t>(run.card_len));
+  diagnose(run, Severity::kWarning, static_cast<int32_t>(static_cast<const char*>(tab) - run.card),
+           "tab in a fixed-column card: it counts as one column, so the fields after it are "
+           "shifted; use blanks");
+}
+
+bool is_control(unsigned char c) {
+  return c < 32 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// Reports the bytes of a card that a text deck does not hold, once a card, and returns the
+// card's length up to its first NUL, which ends it.
+[[gnu::noinline]] int32_t control_bytes(Run& run, const char* text, int32_t len) {
+  int32_t first = -1, count = 0, end = len;
+  for (int32_t k = 0; k < len; ++k) {
+    if (!is_control(static_cast<unsigned char>(text[k]))) continue;
+    if (first < 0) first = k;
+    ++count;
+    if (text[k] == '\0' && end == len) end = k;
+  }
+  if (first >= 0) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[first]));
+    std::string message = std::string("byte ") + code + " cannot be deck text";
+    if (text[first] == '\0') message += "; a NUL ends the card there";
+    if (count > 1) message += " (" + std::to_string(count - 1) + " more on this card)";
+    diagnose(run, Severity::kWarning, first, message);
+  }
+  return end;
 }
 
 // A character that ends a free-field token: end of line, a comma, or a code of 32 or less
@@ -50,6 +172,7 @@ void store(void* array, void* dest, int k, T v) {
 // Reads one deck line piece into buf as a C string without its line feed. Returns false at
 // end of file when nothing at all could be read.
 bool read_card(Run& run, char* buf, int32_t* len, bool* hit_eof) {
+  run.diag.card_at = run.fpin.tell();
   size_t n = run.fpin.read_line(buf, hit_eof);
   if (n > 0 && buf[n - 1] == '\n') --n;
   buf[n] = '\0';
@@ -61,11 +184,21 @@ bool read_card(Run& run, char* buf, int32_t* len, bool* hit_eof) {
 
 // ---- format-directed reader ------------------------------------------------------------------
 
-void for_fscanf(Run& run, const char* format, ...) {
+void name_fields(Run& run, const char* names) {
+  run.diag.card_names = names;
+}
+
+void for_fscanf_unchecked(Run& run, const char* format, ...) {
   bool hit_eof;
-  if (!read_card(run, run.card, &run.card_len, &hit_eof)) for_err(run, 1);
+  if (!read_card(run, run.card, &run.card_len, &hit_eof)) premature_end(run, false);
   ++run.inpln;
   run.last_card_free = false;
+  // A NUL ends the card as it ends a free-field line: the columns after it are blank.
+  if (run.fpin.last_had_control()) run.card_len = control_bytes(run, run.card, run.card_len);
+  if (std::memchr(run.card, '\t', static_cast<size_t>(run.card_len))) tab_in_fixed_card(run);
+  const char* const names = run.diag.card_names;
+  run.diag.card_names = nullptr;
+  int item = 0;  // the value-storing items read so far, for the names of fields
   const char* card = run.card;
   int32_t col = 0;
   const int32_t len = run.card_len;
@@ -108,19 +241,34 @@ void for_fscanf(Run& run, const char* format, ...) {
       col += take;
       if (!stores) continue;
       void* dest = array_form ? nullptr : va_arg(ap, void*);
+      const FieldSpot spot{format, names, item++, run.card_col, take, field};
+      const char* stop;
+      size_t taken;
       switch (letter) {
-        case 'I':
-          store(array, dest, k, field_integer(field));
+        case 'I': {
+          const int32_t v = field_integer(field, &stop);
+          store(array, dest, k, v);
+          if (!blank_from(stop)) field_not_whole(run, spot, stop - field, std::to_string(v));
           break;
-        case 'i':
-          store(array, dest, k, static_cast<int16_t>(field_integer(field)));
+        }
+        case 'i': {
+          const auto v = static_cast<int16_t>(field_integer(field, &stop));
+          store(array, dest, k, v);
+          if (!blank_from(stop)) field_not_whole(run, spot, stop - field, std::to_string(v));
           break;
-        case 'F':
-          store(array, dest, k, ascii2double(field));
+        }
+        case 'F': {
+          const double v = field_real(field, &taken);
+          store(array, dest, k, v);
+          if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
           break;
-        case 'f':
-          store(array, dest, k, static_cast<float>(ascii2double(field)));
+        }
+        case 'f': {
+          const auto v = static_cast<float>(field_real(field, &taken));
+          store(array, dest, k, v);
+          if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
           break;
+        }
         case 'A': {
           int end = keep;
           while (end > 1 && field[end - 1] == ' ') --end;
@@ -142,7 +290,10 @@ void for_fscanf(Run& run, const char* format, ...) {
   run.card_col = -1;
 }
 
-double ascii2double(const char* ascii) {
+namespace {
+
+double field_real(const char* ascii, size_t* taken) {
+  *taken = 0;
   if (*ascii == '\0') return 0.0;
   char copy[2 * kFieldMax + 4];
   size_t n = std::strlen(ascii);
@@ -151,6 +302,7 @@ double ascii2double(const char* ascii) {
   copy[n] = '\0';
 
   char* p = copy;
+  const char* inserted = nullptr;  // an "E" put in front of a bare exponent sign
   while (*p && !is_digit(*p) && *p != '+' && *p != '-' && *p != '.') ++p;
   if (*p) {
     for (++p; *p && *p != ' '; ++p) {
@@ -161,29 +313,45 @@ double ascii2double(const char* ascii) {
       if (*p == '+' || *p == '-') {
         std::memmove(p + 1, p, std::strlen(p) + 1);
         *p = 'E';
+        inserted = p;
         break;
       }
     }
   }
   const char* s = copy;
   while (*s == ' ' || *s == '\t') ++s;
-  return scan_real(s, true);
+  const char* stop;
+  const double v = scan_real(s, true, &stop);
+  *taken = static_cast<size_t>(stop - copy) - (inserted && stop > inserted ? 1 : 0);
+  return v;
+}
+
+}  // namespace
+
+double ascii2double(const char* ascii) {
+  size_t taken;
+  return field_real(ascii, &taken);
 }
 
 // ---- reports -----------------------------------------------------------------------------------
 
-void for_war(Run& run, int errnum) {
-  if ((run.warned & errnum) == 0) {
-    const char* text = errnum == 1   ? "Premature End Of Line"
-                       : errnum == 2 ? "Float Run-together"
-                                     : "Unknown warning";
-    run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln), text);
-    card_context(run);
-  }
+namespace {
+
+const char* warning_text(int errnum) {
+  return errnum == 1   ? "Premature End Of Line"
+         : errnum == 2 ? "Float Run-together"
+                       : "Unknown warning";
+}
+
+// The console's warning, once a kind and run.
+void console_warning(Run& run, int errnum) {
+  if ((run.warned & errnum) == 0)
+    run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln),
+                   warning_text(errnum));
   run.warned = static_cast<uint16_t>(run.warned | errnum);
 }
 
-void for_err(Run& run, int errnum) {
+const char* error_text(int errnum) {
   static const char* const kText[] = {"",
                                       "Premature End Of File",
                                       "Non-short value",
@@ -191,32 +359,49 @@ void for_err(Run& run, int errnum) {
                                       "Non-float value",
                                       "Non-double value",
                                       "Non-unsigned short value"};
-  const char* text = errnum >= 0 && errnum <= 6 ? kText[errnum] : "Unknown error";
+  return errnum >= 0 && errnum <= 6 ? kText[errnum] : "Unknown error";
+}
+
+void console_error(Run& run, int errnum) {
   run.con.printf(" ### Input error at line #%ld: %s\n     Use \"free format\" input if possible\n",
-                 static_cast<long>(run.inpln), text);
-  card_context(run);
+                 static_cast<long>(run.inpln), error_text(errnum));
+}
+
+}  // namespace
+
+namespace {
+
+// The end of the deck where a card or the rest of a record was due. The console names the last
+// line read; the diagnostic points past it, at what the deck holds there.
+void premature_end(Run& run, bool free_field) {
+  console_error(run, 1);
+  ++run.inpln;
+  run.last_card_free = free_field;
+  if (free_field) {
+    run.for_ptr = run.for_len;
+  } else {
+    run.card_len = 0;
+    run.card[0] = '\0';
+  }
+  const bool unended = free_field && run.for_len > 0;
+  diagnose(run, Severity::kError, unended ? run.for_len : 0,
+           unended ? "Premature End Of File: the last line has no line feed"
+                   : "Premature End Of File: the deck ends where a card is due");
+  --run.inpln;  // the line counter counts lines read
   fail(run);
 }
 
-void card_context(Run& run) {
-  if (!run.fpin.is_open() || run.inpln <= 0) return;
-  const char* text = run.last_card_free ? run.for_line : run.card;
-  int32_t len = run.last_card_free ? run.for_len : run.card_len;
-  int32_t col = run.last_card_free ? run.for_ptr : run.card_col;
-  std::string block = run.deckname + ":" + std::to_string(run.inpln) + ":\n";
-  block.append(text, static_cast<size_t>(len));
-  block += '\n';
-  if (col >= 0 && col <= len) {
-    // Tabs are kept so that the caret lines up however the terminal expands them.
-    for (int32_t k = 0; k < col; ++k) block += text[k] == '\t' ? '\t' : ' ';
-    block += "^\n";
-  }
-  run.con.flush();
-  if (run.host.write_err) {
-    run.host.write_err(block);
-  } else {
-    platform::write_stderr(block);
-  }
+}  // namespace
+
+void for_war(Run& run, int errnum) {
+  console_warning(run, errnum);
+  diagnose_here(run, Severity::kWarning, warning_text(errnum));
+}
+
+void for_err(Run& run, int errnum) {
+  console_error(run, errnum);
+  diagnose_here(run, Severity::kError, error_text(errnum));
+  fail(run);
 }
 
 // ---- free-field readers ------------------------------------------------------------------------
@@ -224,13 +409,14 @@ void card_context(Run& run) {
 void for_newline(Run& run) {
   bool hit_eof;
   read_card(run, run.for_line, &run.for_len, &hit_eof);
-  if (hit_eof) for_err(run, 1);
-  // The line is a C string to the scanners: a NUL byte in it ends it there.
-  if (run.fpin.last_had_nul())
-    run.for_len = static_cast<int32_t>(strnlen(run.for_line, static_cast<size_t>(run.for_len)));
+  if (hit_eof) premature_end(run, true);
   run.for_ptr = 0;
   ++run.inpln;
   run.last_card_free = true;
+  // The line is a C string to the scanners: a NUL byte in it ends it there.
+  if (run.fpin.last_had_control()) run.for_len = control_bytes(run, run.for_line, run.for_len);
+  run.diag.record_line = run.inpln;
+  run.diag.record_values = 0;
 }
 
 namespace {
@@ -248,20 +434,59 @@ struct NumberStarts {
 constexpr NumberStarts kLongStarts(false);
 constexpr NumberStarts kFloatStarts(true);
 
+// The values on a line as the free-field readers take them: a token starts at a digit, sign or
+// point and runs to the next separator.
+int32_t values_on(const char* line, int32_t len) {
+  int32_t n = 0;
+  for (int32_t k = 0; k < len;) {
+    const char c = line[k];
+    if (is_digit(c) || c == '+' || c == '-' || c == '.') {
+      ++n;
+      while (k < len && !ends_token(line[k])) ++k;
+    } else {
+      ++k;
+    }
+  }
+  return n;
+}
+
+// Says which value of which record came from a line after the record's first one: the slip
+// that moves every later value of a short card by one field.
+[[gnu::noinline]] void report_continuation(Run& run) {
+  const Diagnostics& d = run.diag;
+  std::string what = d.record ? std::string("the ") + d.record->name : "the record";
+  std::string value;
+  int32_t k = 0;
+  if (d.record)
+    for (const char* const* n = d.record->names; *n && k <= d.record_values; ++n, ++k)
+      if (k == d.record_values) value = *n;
+  if (value.empty()) value = "value " + std::to_string(d.record_values + 1);
+  diagnose_here(run, Severity::kWarning,
+                "Premature End Of Line: " + what + " of line " + std::to_string(d.record_line) +
+                    " goes on here; " + value + " taken from line " + std::to_string(run.inpln));
+}
+
 // Moves for_ptr to the next character that can start a number, reading further lines as
 // needed (with the once-per-run warning that a record went on to the next line), and returns
 // where it is.
 [[gnu::noinline]] const char* find_number_on_next_lines(Run& run, const NumberStarts& starts) {
+  bool continued = false;
   for (;;) {
     if (run.for_ptr < 0 || run.for_ptr >= run.for_len) {
-      for_war(run, 1);
+      console_warning(run, 1);
+      const int32_t first_line = run.diag.record_line;
+      const int32_t values = run.diag.record_values + values_on(run.for_line, run.for_len);
+      continued = run.for_ptr >= 0;
       for_newline(run);
+      run.diag.record_line = first_line;
+      run.diag.record_values = values;
     }
     const char* line = run.for_line;
     const char* p = line + run.for_ptr;
     while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
     if (*p != '\0') {
       run.for_ptr = static_cast<int32_t>(p - line);
+      if (continued) report_continuation(run);
       return p;
     }
     run.for_ptr = run.for_len;  // a NUL is the end of the line, wherever it stands
@@ -282,6 +507,39 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   return find_number_on_next_lines(run, starts);
 }
 
+// A token that its reader cannot take: the run ends, a check reports it and goes on after
+// the token. for_ptr stands on the first character that does not fit.
+[[gnu::noinline]] void bad_token(Run& run, int errnum, const char* start) {
+  const char* end = run.for_line + run.for_ptr;
+  while (!ends_token(*end)) ++end;
+  const std::string token(start, static_cast<size_t>(end - start));
+  const char* hint = errnum == 3 ? "an integer field takes an optional sign and digits only"
+                                 : "a real takes digits, a point and an exponent only";
+  console_error(run, errnum);
+  diagnose_here(run, Severity::kError,
+                std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint);
+  if (run.diag.mode != DeckMode::kCheck) fail(run);
+  run.for_ptr = static_cast<int32_t>(end - run.for_line);
+}
+
+bool is_exponent_letter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+// A number whose exponent letter has no digits after it (1.5e 5, 1.5e+ 5, 1.5e.5, 1e-+5) takes
+// the letter, and a sign behind it, and keeps the value of its digits; the next number starts
+// after them. Returns where that is, or null when the number at start, which the conversion
+// took up to stop, does not end so.
+const char* after_bare_exponent(const char* start, const char* stop) {
+  if (!is_exponent_letter(*stop)) return nullptr;
+  for (const char* c = start; c < stop; ++c)
+    if (is_exponent_letter(*c)) return nullptr;  // its own exponent had digits
+  const char* next = stop + 1;
+  if (*next == '+' || *next == '-') ++next;
+  const char c = *next;
+  return ends_token(c) || c == '.' || c == '+' || c == '-' ? next : nullptr;
+}
+
 }  // namespace
 
 // The line ends in a NUL at for_len, which the scans below use as their stop.
@@ -295,7 +553,7 @@ int32_t for_getlong(Run& run) {
   for (; is_digit(*q); ++q) v = v * 10u + static_cast<uint32_t>(*q - '0');
   // After its first character the token may hold digits only.
   run.for_ptr = static_cast<int32_t>(q - line);
-  if (!ends_token(*q)) for_err(run, 3);
+  if (!ends_token(*q)) bad_token(run, 3, p);
   return static_cast<int32_t>(neg ? 0u - v : v);
 }
 
@@ -305,6 +563,12 @@ double for_getfloat(Run& run) {
   const char* p;
   bool exponent;
   auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
+  if (!ends_token(*p) && p != start) {
+    if (const char* next = after_bare_exponent(start, p)) {
+      run.for_ptr = static_cast<int32_t>(next - line);
+      return value;
+    }
+  }
   // What the conversion took is a valid token; check the rest of it, character by character.
   if (p == start) ++p;
   for (; !ends_token(*p); ++p) {
@@ -319,11 +583,13 @@ double for_getfloat(Run& run) {
         exponent = false;
         continue;
       }
+      run.for_ptr = static_cast<int32_t>(p - line);
       for_war(run, 2);
       break;
     }
     run.for_ptr = static_cast<int32_t>(p - line);
-    for_err(run, 4);
+    bad_token(run, 4, start);
+    return value;
   }
   run.for_ptr = static_cast<int32_t>(p - line);
   return value;

@@ -2,25 +2,34 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#include "input/card_format.h"
 
 namespace zemb {
 
 struct Run;
 
 // Reads one card and spreads its columns over the arguments by the descriptor string
-// (FORTRAN-like: "4I5 I3 I2 4I5 X2 3I1 4I5 F10"; see forstuff.cpp for the letters).
-void for_fscanf(Run& run, const char* format, ...);
+// (FORTRAN-like: "4I5 I3 I2 4I5 X2 3I1 4I5 F10"; the letters in card_format.h), unchecked.
+void for_fscanf_unchecked(Run& run, const char* format, ...);
+
+// The same with a descriptor that the compiler checks against the arguments' types.
+template <class... Args>
+void for_fscanf(Run& run, CardFormat<std::decay_t<Args>...> format, Args&&... args) {
+  for_fscanf_unchecked(run, format.text, args...);
+}
+
+// Names the stored values of the next card that for_fscanf reads, for messages about its
+// fields: blank separated, one a value; a name ending in "[]" serves all values of its array
+// token. Costs one store; the names are looked at only when a field needs a message.
+void name_fields(Run& run, const char* names);
 
 // FORTRAN real field conversion: 1.5-3, 2.5D3, "1.5E 3" and the ordinary forms.
 double ascii2double(const char* ascii);
 
 void for_war(Run& run, int errnum);
 [[noreturn]] void for_err(Run& run, int errnum);
-
-// Writes, on standard error, where the last message points: the deck's name and line, the card
-// read last, and a caret under the field being read when there is one. Standard output is
-// flushed first so that the two streams stay in order on a terminal.
-void card_context(Run& run);
 
 // Free-field readers: values separated by anything that cannot start a number, across lines.
 void for_newline(Run& run);

@@ -60,6 +60,7 @@ void write_centrifugal(Run& run, const LONG_AUX_CENTRIF& rec) {
 void write_modal(Run& run) {
   int32_t ifpr, ifss, niter, nfo, nsf, north;
   float rtol, cofq, shift;
+  name_fields(run, "IFPR IFSS NITER RTOL COFQ NFO NSF SHIFT NORTH");
   for_fscanf(run, "3I5 2f10 2I5 f10 I5", &ifpr, &ifss, &niter, &rtol, &cofq, &nfo, &nsf, &shift,
              &north);
   LONG_AUX_MODE rec{};
@@ -87,7 +88,10 @@ void write_modal(Run& run) {
 void read_reference_point(Run& run) {
   float xyz[3] = {0.0f, 0.0f, 0.0f};
   // A transient thermal deck ends without a reference point card.
-  if (run.mhdr.ndyn != 11) for_fscanf(run, "3f10", &xyz[0], &xyz[1], &xyz[2]);
+  if (run.mhdr.ndyn != 11) {
+    name_fields(run, "xref.x xref.y xref.z");
+    for_fscanf(run, "3f10", &xyz[0], &xyz[1], &xyz[2]);
+  }
   run.mhdr.xref = fpoint3st{xyz[0], xyz[1], xyz[2]};
 }
 

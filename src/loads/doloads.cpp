@@ -3,6 +3,7 @@
 // that close the model file, and the deck is closed.
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "driver/pool.h"
 #include "input/forstuff.h"
@@ -82,6 +83,7 @@ LoadCard read_first_card(Run& run) {
     free_scan(text, "%s %hd %f %f %f %f %f %f", c.key, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4],
               &r[5]);
   } else {
+    name_fields(run, "key lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z");
     for_fscanf(run, "A5 i5 6f10", c.key, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5]);
   }
   c.node = key_number(c.key);
@@ -97,6 +99,7 @@ LoadCard read_later_card(Run& run) {
     free_scan(text, "%ld %hd %f %f %f %f %f %f", &c.node, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4],
               &r[5]);
   } else {
+    name_fields(run, "node lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z");
     for_fscanf(run, "I5 i5 6f10", &c.node, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5]);
   }
   return c;
@@ -109,7 +112,10 @@ bool lc_in_range(const Run& run, int16_t lc) {
 Verdict ignore_card(Run& run, const char* what) {
   run.con.printf("!! Error in %s number at line #%ld, data ignored.\n", what,
                  static_cast<long>(run.inpln));
-  card_context(run);
+  // In fixed columns the node number stands in columns 1-5 and the load case in 6-10.
+  const int32_t column = run.in_long ? -1 : std::strcmp(what, "node") == 0 ? 0 : 5;
+  diagnose(run, Severity::kWarning, column,
+           std::string("Error in ") + what + " number, data ignored");
   return Verdict::kIgnored;
 }
 

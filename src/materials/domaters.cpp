@@ -82,6 +82,7 @@ float grav(const MatCards& m) {
 void truss_materials(MatCards& m) {
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float E, Alpha, ro, Area, wt;
+    name_fields(m.run, "mat E Alpha ro Area wt");
     for_fscanf(m.run, "I5 5f10", nullptr, &E, &Alpha, &ro, &Area, &wt);
     put(m, {E, Alpha, wtms(m.run, wt, ro, grav(m)), Area});
   }
@@ -115,12 +116,14 @@ void beam_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float EG[2], ro, wt, alpha[4];
+    name_fields(run, "mat E GN ro wt Alpha1 Alpha2 Alpha3 Tref");
     for_fscanf(run, "I5 *2f10 2f10 *4f8", nullptr, EG, &ro, &wt, alpha);
     put(m, {EG[0], EG[1], wtms(run, wt, ro, grav(m)), alpha[0], alpha[1], alpha[2], alpha[3]});
   }
   for (uint32_t i = 0; i < npar_count(run, 2); ++i) {
     float sect[8], wide[2];
     char flag[3];
+    name_fields(run, "mat A1 S2 S3 T1 I2 I3 Z2 Z3 wide[] flag");
     for_fscanf(run, "I5 *6f10 *2f5 *2f10 A2", nullptr, sect, sect + 6, wide, flag);
     if (wide_moduli(flag)) sect[6] = wide[0], sect[7] = wide[1];
     put(m, sect, 8);
@@ -128,13 +131,16 @@ void beam_materials(MatCards& m) {
   read_factor_rows(m, 3);
   for (uint32_t i = 0; i < npar_count(run, 3); ++i) {
     float ends[12];
+    name_fields(run, "mat ends[]");
     for_fscanf(run, "I5 *6f10", nullptr, ends);
+    name_fields(run, "ends[]");
     for_fscanf(run, "X5 *6f10", ends + 6);
     put(m, ends, 12);
   }
   for (uint32_t i = 0; i < npar_count(run, 5); ++i) {
     char code[3];
     float entry[9] = {};
+    name_fields(run, "mat code values[]");
     for_fscanf(run, "I5 X3 A2 *4f10", nullptr, code, entry + 1);
     entry[0] = beam_code(code);
     if (entry[0] == 4.0f || entry[0] == 5.0f) for_fscanf(run, "X10 *4f10", entry + 5);
@@ -148,16 +154,19 @@ void planar_materials(MatCards& m) {
   for (uint32_t i = 0; i < m.nmat; ++i) {
     int32_t ntc;
     float wt, ro, Wang;
+    name_fields(run, "mat ntc wt ro Wang");
     for_fscanf(run, "2I5 3f10", nullptr, &ntc, &wt, &ro, &Wang);
     put_awt(m, wtms(run, wt, ro, grav(m)));
     put_awt(m, Wang);
     const uint16_t rows = card_count(ntc);
     m.intc.set(i, static_cast<int16_t>(rows));
-    run.ghdr.propoff += 44 * int32_t{rows};
+    run.ghdr.propoff += int32_t{sizeof(TY3_TEMP)} * rows;
     m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
     for (uint32_t r = 0; r < rows; ++r) {
       float row[11];
+      name_fields(run, "temp En Es Et Muns Munt Must Gns");
       for_fscanf(run, "*8f10", row);
+      name_fields(run, "Alphan Alphas Alphat");
       for_fscanf(run, "*3f10", row + 8);
       put(m, row, 11);
     }
@@ -169,6 +178,7 @@ void solid_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float v[5];
+    name_fields(run, "mat EE Mu Wden Alpha Gn");
     for_fscanf(run, "I5 *5f10", nullptr, v);
     v[2] = wtms(run, v[2], 0.0f, grav(m));
     put(m, v, 5);
@@ -176,19 +186,22 @@ void solid_materials(MatCards& m) {
   for (uint32_t i = 0; i < npar_count(run, 3); ++i) {
     int32_t kty, nface;
     float vy[2];
+    name_fields(run, "mat kty value yref nface");
     for_fscanf(run, "2I5 *2f10 I5", nullptr, &kty, vy, &nface);
     put(m, {static_cast<float>(kty), static_cast<float>(nface), vy[0], vy[1]});
   }
   read_factor_rows(m, 5);
   m.ntemp = card_count(run.elfr.npar[3]);
-  run.ghdr.propoff += 12 * int32_t{m.ntemp};
+  run.ghdr.propoff += int32_t{sizeof(TY5_SLOAD)} * m.ntemp;
 }
 
 void plate_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float Ctwm, wt, ro, Alpha1, Alpha2, unused, c[6];
+    name_fields(run, "mat Ctwm wt ro Alpha1 Alpha2 unused");
     for_fscanf(run, "X5 I5 6f10", nullptr, &Ctwm, &wt, &ro, &Alpha1, &Alpha2, &unused);
+    name_fields(run, "C11 C12 C1s C22 C2s G");
     for_fscanf(run, "*6f10", c);
     put(m, {Ctwm, wtms(run, wt, ro, grav(m)), Alpha1, Alpha2, c[0], c[1], c[2], c[3], c[4], c[5]});
   }
@@ -200,6 +213,7 @@ void stiffness_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t e = 0; e < static_cast<uint32_t>(run.ghdr.nele); ++e) {
     int32_t nnode, nd;
+    name_fields(run, "nnode nd");
     for_fscanf(run, "2I5", &nnode, &nd);
     skip_lines(run, card_count(nnode));
     for (uint32_t j = 0; j < card_count(nd); ++j) skip_lines(run, (j + 6) / 6);
@@ -210,11 +224,14 @@ void pipe_materials(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < npar_count(run, 2); ++i) {
     int32_t ntc;
+    name_fields(run, "mat ntc");
     for_fscanf(run, "2I5", nullptr, &ntc);
     skip_lines(run, card_count(ntc));
   }
-  for (uint32_t i = 0; i < npar_count(run, 4); ++i)
+  for (uint32_t i = 0; i < npar_count(run, 4); ++i) {
+    name_fields(run, "mat dout wall alpha wt ro");
     for_fscanf(run, "I5 5f10", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
   const uint32_t npar5 = npar_count(run, 5);
   if (npar5 > 1) skip_lines(run, (npar5 - 1) / 10 + 1);
   read_factor_rows(m, 5);
@@ -248,7 +265,7 @@ void rigid_materials(MatCards& m) {
     if (int64_t{im2} + nd > imax) {
       run.con.printf(" ### Dimension exceeded for RIGID elements at line # %ld\n",
                      static_cast<long>(run.inpln));
-      card_context(run);
+      diagnose(run, Severity::kError, -1, "Dimension exceeded for RIGID elements");
       fail(run);
     }
     for (int left = nd; left > 0;) {
@@ -264,6 +281,7 @@ void rigid_materials(MatCards& m) {
 void gap_materials(MatCards& m) {
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float stiff;
+    name_fields(m.run, "mat Stiff");
     for_fscanf(m.run, "I5 f10", nullptr, &stiff);
     put_awt(m, stiff);
   }
@@ -276,6 +294,7 @@ void laminate_materials(MatCards& m, bool sandwich) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     float v[19];
+    name_fields(run, "mat C[]");
     for_fscanf(run, "I5 X5 *6f10", nullptr, v);
     if (sandwich) {
       for_fscanf(run, "*4f10", v + 6);
@@ -291,6 +310,7 @@ void laminate_materials(MatCards& m, bool sandwich) {
   int32_t nn = 0;  // plies of the earlier laminates
   for (uint32_t l = 0; l < nlam; ++l) {
     int32_t nlay, ncore;
+    name_fields(run, "mat nlay ncore");
     for_fscanf(run, "3I5", nullptr, &nlay, &ncore);
     const uint16_t plies = card_count(nlay);
     put(m, {static_cast<float>(nn), static_cast<float>(plies), static_cast<float>(ncore)});
@@ -298,12 +318,13 @@ void laminate_materials(MatCards& m, bool sandwich) {
     m.maxlam = std::max(m.maxlam, plies);
     for (uint32_t p = 0; p < plies; ++p) {
       float matid, tt[2];
+      name_fields(run, "matid thick theta");
       for_fscanf(run, "X5 f5 *2f10", &matid, tt);
       put(m, {matid, tt[0], tt[1]});
     }
   }
   m.ntemp = nlam != 0 ? m.maxlam : 0;
-  run.ghdr.propoff += static_cast<int32_t>(nlam * (10u * m.maxlam + 6u));
+  run.ghdr.propoff += static_cast<int32_t>(nlam * laminate_size(m.maxlam));
   read_factor_rows(m, 5);
 }
 
@@ -323,19 +344,22 @@ void boundary_materials(MatCards& m) {
 
 namespace {
 
-// Thermal and electrostatic materials with their temperature rows.
+// Thermal and electrostatic materials with their temperature rows; the planar rows have the
+// solids' size, so one reader serves them all.
+static_assert(sizeof(TY40_TEMP) == sizeof(TY38_TEMP));
 void thermal_rows(MatCards& m) {
   Run& run = m.run;
   for (uint32_t i = 0; i < m.nmat; ++i) {
     int32_t ntc;
     float wt, ro, sa[2];
+    name_fields(run, "mat ntc wt ro Sboltz ATconv");
     for_fscanf(run, "2I5 2f10 *2f10", nullptr, &ntc, &wt, &ro, sa);
     put_awt(m, wtms(run, wt, ro, grav(m)));
     put_awt(m, sa[0]);
     put_awt(m, sa[1]);
     const uint16_t rows = card_count(ntc);
     m.intc.set(i, static_cast<int16_t>(rows));
-    run.ghdr.propoff += 20 * int32_t{rows};
+    run.ghdr.propoff += int32_t{sizeof(TY38_TEMP)} * rows;
     m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
     for (uint32_t r = 0; r < rows; ++r) {
       float row[5];
@@ -385,7 +409,7 @@ namespace {
 void write_group_header(Run& run, uint32_t nrgel) {
   LONG_FGROUP_HDR h = run.ghdr;
   if (h.type == 13) h.nele = static_cast<int32_t>(nrgel);
-  write_record(run, h, ghdr_long2short);
+  run.mhdr.lchoff += write_record(run, h, ghdr_long2short);
 }
 
 // ---- array contents ----
@@ -501,8 +525,7 @@ void emit_axes(Run& run, Values& v, uint32_t count) {
     rec.nc = truncated16(v.take());
     rec.ni = truncated16(v.take());
     rec.nj = truncated16(v.take());
-    write_record(run, rec, maxis_long2short);
-    run.mhdr.lchoff += run.out_long ? 12 : 6;
+    run.mhdr.lchoff += write_record(run, rec, maxis_long2short);
   }
 }
 
@@ -534,7 +557,8 @@ float wtms(Run& run, float wt, float ro, float grav) {
   const float mass = wt / grav;
   if (ro > 1.1e-25 && std::fabs(ro - mass) > 0.01 * mass) {
     run.con.put("   WT density not consistent with mass density, using WTDEN.\n");
-    card_context(run);
+    diagnose(run, Severity::kWarning, -1,
+             "WT density not consistent with mass density, using WTDEN");
   }
   return wt;
 }
@@ -641,7 +665,6 @@ void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
   doelfac(run, m.elfac);
   doarr(run, nmat, m.ntemp);
   wmat(m);
-  run.mhdr.lchoff += run.out_long ? 32 : 16;
 }
 
 void doelfac(Run& run, const float elfac[5][4]) {
@@ -660,37 +683,33 @@ void doelfac(Run& run, const float elfac[5][4]) {
     set4(e.Zgrav, row(2));
     set4(e.Therm, row(3));
     set4(e.Press, row(4));
-    write_record(run, e, elf_long2short);
-    run.mhdr.lchoff += run.out_long ? 154 : 118;
+    run.mhdr.lchoff += write_record(run, e, elf_long2short);
     return;
   }
   set4(t.Conv, row(0));
   set4(t.Rad, row(1));
   set4(t.Heat, row(2));
-  write_record(run, t, telf_long2short);
-  run.mhdr.lchoff += run.out_long ? 122 : 86;
+  run.mhdr.lchoff += write_record(run, t, telf_long2short);
 }
 
 void do1arr(Run& run, int16_t nitems, int16_t nbytes) {
   if (run.out_long) {
     const LONG_FARRAY_HDR h{nitems, nbytes};
-    wout(run, &h, sizeof h);
+    emit(run, &h, sizeof h);
   } else {
     const SHORT_FARRAY_HDR h{static_cast<uint16_t>(nitems), nbytes};
-    wout(run, &h, sizeof h);
+    emit(run, &h, sizeof h);
   }
-  run.mhdr.lchoff += run.out_long ? 8 : 4;
 }
 
 void doarr(Run& run, int16_t nmat, uint16_t ntemp) {
   const ElementType* type = element_type(run.ghdr.type);
   if (!type) return;
-  const auto laminate = static_cast<int16_t>(10 * ntemp + 6);
+  const auto laminate = static_cast<int16_t>(laminate_size(ntemp));
   for (const ArrayHeader& a : type->arrays) {
     // The array header gives a laminate's size in 16 bits; a laminate too long for that
     // would make the header lie about the bytes that follow.
-    if (a.count != Count::kNone && a.laminate() && 10 * int32_t{ntemp} + 6 > INT16_MAX)
-      too_big(run);
+    if (a.count != Count::kNone && a.laminate() && laminate_size(ntemp) > INT16_MAX) too_big(run);
   }
   for (const ArrayHeader& a : type->arrays) {
     if (a.count == Count::kNone) continue;

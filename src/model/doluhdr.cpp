@@ -31,7 +31,9 @@ void open_deck(Run& run, const char* parm) {
     }
     if (run.fname.empty()) quit(run, 1);
     if (run.fpin.open(run.fname)) break;
+    std::string reason = platform::last_error();
     run.con.printf("\a\a   Input file [%s] does not exist\n", run.fname.c_str());
+    note_err(run, "cannot open deck '" + run.fname + "': " + reason);
   }
   run.deckname = run.fname;
 }
@@ -45,6 +47,9 @@ MasterCard read_master(Run& run) {
               &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo, &m.ndyn, &m.modex, &m.nad, &m.keqb,
               &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt, &m.minb, &m.iplt, &m.nsrc, &m.grav);
   } else {
+    name_fields(
+        run,
+        "NUMNP NELTYP LL NF igeo NDYN modex nad keqb n10s idef igst iest iwt minb iplt nsrc GRAV");
     for_fscanf(run, "4I5 I3 I2 4I5 X2 3I1 4I5 F10", &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo,
                &m.ndyn, &m.modex, &m.nad, &m.keqb, &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt,
                &m.minb, &m.iplt, &m.nsrc, &m.grav);
@@ -137,7 +142,9 @@ void doluhdr(Run& run, const char* parm) {
   if (m.numnp > 32767 && run.out_long == 0) {
     run.con.printf("\nNumber of nodes %ld inconsistent with short file format\n\n",
                    static_cast<long>(m.numnp));
-    card_context(run);
+    diagnose(run, Severity::kError, 0,
+             "Number of nodes " + std::to_string(m.numnp) +
+                 " inconsistent with short file format; use /l for long records");
     fail(run);
   }
   if (!(m.grav > 1e-10)) m.grav = 386.4;
@@ -156,7 +163,9 @@ void doluhdr(Run& run, const char* parm) {
     fail(run);
   }
   if (!run.fpout.open(run.fname)) {
+    std::string reason = platform::last_error();
     run.con.put("\a\a   Cannot open output file\n");
+    note_err(run, "cannot open model file '" + run.fname + "': " + reason);
     fail(run);
   }
   if (run.host.model_write_limit >= 0) run.fpout.fail_after(run.host.model_write_limit);

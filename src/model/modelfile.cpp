@@ -33,6 +33,7 @@ bool ModelFile::open(const std::string& path) {
   path_ = place->name;
   temp_ = temp;
   file_ = file;
+  platform::remove_on_interrupt(temp_);
   buf_.clear();
   buf_.reserve(kBuffer);
   written_ = flushed_ = 0;
@@ -76,13 +77,17 @@ bool ModelFile::commit() {
   ok = platform::close(file_) && ok;
   if (ok) ok = platform::replace(temp_, path_);
   if (!ok) platform::remove(temp_);
+  platform::remove_on_interrupt("");
   temp_.clear();
   return ok;
 }
 
 void ModelFile::discard() {
   platform::close(file_);
-  if (!temp_.empty()) platform::remove(temp_);
+  if (!temp_.empty()) {
+    platform::remove(temp_);
+    platform::remove_on_interrupt("");
+  }
   temp_.clear();
   buf_.clear();
 }

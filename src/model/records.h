@@ -4,7 +4,8 @@
 // every machine this builds on). Records with node numbers, counts or codes come in a long
 // (32-bit) and a short (16-bit) variant with the same fields in the same order; records are
 // built in their long layout and narrowed by their *_long2short function just before a short
-// file gets them.
+// file gets them. Each field is described once, on the long variant; a comment that names
+// several fields ("end nodes") covers the unmarked ones after it.
 #pragma once
 
 #include <cstddef>
@@ -26,30 +27,30 @@ static_assert(sizeof(fpoint3st) == 12);
 // Main header, the first record of the file.
 
 struct LONG_MAIN_HDR {
-  int16_t len;
-  int16_t version;
-  int32_t ghlen;
-  int32_t txtlen;
-  int32_t nsnodes;
-  int32_t nnodes;
-  int32_t ngroups;
-  int32_t nlcase;
-  int32_t nfmlc;
-  int16_t flaux;
-  int16_t dview;
-  int16_t nfreq;
-  int16_t flags;
-  int16_t ndyn;
-  int16_t nad;
-  int32_t keqb;
-  int32_t nrsc;
-  float grav;
-  fpoint3st xref;
-  int16_t bcmask;
-  int16_t idmax;
-  int32_t lchoff;
-  int32_t runid;
-  int32_t ll;
+  int16_t len;      // bytes of this header
+  int16_t version;  // format mark: -20 long, 20 short
+  int32_t ghlen;    // bytes of one group header
+  int32_t txtlen;   // bytes of the title text, its zero byte included
+  int32_t nsnodes;  // special-node records
+  int32_t nnodes;   // node records
+  int32_t ngroups;  // element groups
+  int32_t nlcase;   // load cases
+  int32_t nfmlc;    // nodal force/moment records
+  int16_t flaux;    // auxiliary records present: 2 modal, 1 centrifugal
+  int16_t dview;    // display view for the viewer: 7, or 5 for 2-D models
+  int16_t nfreq;    // frequencies wanted
+  int16_t flags;    // option bits of the master card
+  int16_t ndyn;     // analysis code
+  int16_t nad;      // always 0
+  int32_t keqb;     // the master card's keqb
+  int32_t nrsc;     // always 0
+  float grav;       // gravitational constant
+  fpoint3st xref;   // reference point
+  int16_t bcmask;   // boundary-code bits that apply, as in FNODE::bc
+  int16_t idmax;    // degrees of freedom per node in use
+  int32_t lchoff;   // bytes of all but element and load records
+  int32_t runid;    // always 0
+  int32_t ll;       // the master card's load case count as read
 };
 static_assert(sizeof(LONG_MAIN_HDR) == 84);
 static_assert(offsetof(LONG_MAIN_HDR, ghlen) == 4);
@@ -75,6 +76,7 @@ static_assert(offsetof(LONG_MAIN_HDR, lchoff) == 72);
 static_assert(offsetof(LONG_MAIN_HDR, runid) == 76);
 static_assert(offsetof(LONG_MAIN_HDR, ll) == 80);
 
+// Short twin of LONG_MAIN_HDR.
 struct SHORT_MAIN_HDR {
   int16_t len;
   int16_t version;
@@ -120,18 +122,19 @@ static_assert(offsetof(SHORT_MAIN_HDR, ll) == 62);
 // Element group header and element factor records.
 
 struct LONG_FGROUP_HDR {
-  int32_t type;
-  int32_t nele;
-  int32_t fixlen;
-  int32_t narray;
-  int32_t proplen;
-  int32_t numnode;
-  int32_t arrayoff;
-  int32_t propoff;
+  int32_t type;      // element type code
+  int32_t nele;      // element records of the block
+  int32_t fixlen;    // bytes of the element factor record
+  int32_t narray;    // arrays of the block
+  int32_t proplen;   // bytes of one element record
+  int32_t numnode;   // node numbers per element
+  int32_t arrayoff;  // first array header, from the group header
+  int32_t propoff;   // first element record, from the group header
 };
 static_assert(sizeof(LONG_FGROUP_HDR) == 32);
 static_assert(offsetof(LONG_FGROUP_HDR, propoff) == 28);
 
+// Short twin of LONG_FGROUP_HDR.
 struct SHORT_FGROUP_HDR {
   int16_t type;
   uint16_t nele;
@@ -146,19 +149,20 @@ static_assert(sizeof(SHORT_FGROUP_HDR) == 16);
 static_assert(offsetof(SHORT_FGROUP_HDR, propoff) == 14);
 
 struct LONG_ELFACTOR {
-  float Xgrav[4];
-  float Ygrav[4];
-  float Zgrav[4];
-  float Therm[4];
-  float Press[4];
-  int16_t flags;
-  int32_t npar[18];
+  float Xgrav[4];    // x gravity factors of the four element load cases
+  float Ygrav[4];    // y gravity factors
+  float Zgrav[4];    // z gravity factors
+  float Therm[4];    // thermal load factors
+  float Press[4];    // pressure load factors
+  int16_t flags;     // npar[4] for membranes and 2-D solids, else 0
+  int32_t npar[18];  // the group control card
 };
 static_assert(sizeof(LONG_ELFACTOR) == 154);
 static_assert(offsetof(LONG_ELFACTOR, Press) == 64);
 static_assert(offsetof(LONG_ELFACTOR, flags) == 80);
 static_assert(offsetof(LONG_ELFACTOR, npar) == 82);
 
+// Short twin of LONG_ELFACTOR.
 struct SHORT_ELFACTOR {
   float Xgrav[4];
   float Ygrav[4];
@@ -172,16 +176,17 @@ static_assert(sizeof(SHORT_ELFACTOR) == 118);
 static_assert(offsetof(SHORT_ELFACTOR, npar) == 82);
 
 struct LONG_TELFACTOR {
-  float Conv[4];
-  float Rad[4];
-  float Heat[4];
-  int16_t flags;
-  int32_t npar[18];
+  float Conv[4];     // convection factors of the four load cases
+  float Rad[4];      // radiation factors
+  float Heat[4];     // heat generation factors
+  int16_t flags;     // always 0
+  int32_t npar[18];  // the group control card
 };
 static_assert(sizeof(LONG_TELFACTOR) == 122);
 static_assert(offsetof(LONG_TELFACTOR, flags) == 48);
 static_assert(offsetof(LONG_TELFACTOR, npar) == 50);
 
+// Short twin of LONG_TELFACTOR.
 struct SHORT_TELFACTOR {
   float Conv[4];
   float Rad[4];
@@ -197,13 +202,13 @@ static_assert(offsetof(SHORT_TELFACTOR, npar) == 50);
 
 // A node whose boundary codes make it special: its number and its six codes as read.
 struct LONG_SPECIAL_NODE {
-  int32_t node;
-  int32_t dx;
-  int32_t dy;
-  int32_t dz;
-  int32_t rx;
-  int32_t ry;
-  int32_t rz;
+  int32_t node;  // node number
+  int32_t dx;    // x translation code
+  int32_t dy;    // y translation code
+  int32_t dz;    // z translation code
+  int32_t rx;    // x rotation code
+  int32_t ry;    // y rotation code
+  int32_t rz;    // z rotation code
 };
 static_assert(sizeof(LONG_SPECIAL_NODE) == 28);
 static_assert(offsetof(LONG_SPECIAL_NODE, node) == 0);
@@ -235,10 +240,10 @@ static_assert(offsetof(SHORT_SPECIAL_NODE, rz) == 12);
 
 // One node: coordinates, boundary-code bits and temperature; the same in both widths.
 struct FNODE {
-  fpoint3st ptt;
-  uint8_t bc;
-  uint8_t flags;
-  float temp;
+  fpoint3st ptt;  // coordinates
+  uint8_t bc;     // boundary-code bits: 32 dx, 16 dy, 8 dz, 4 rx, 2 ry, 1 rz
+  uint8_t flags;  // always 0
+  float temp;     // nodal temperature
 };
 static_assert(sizeof(FNODE) == 18);
 static_assert(offsetof(FNODE, ptt) == 0);
@@ -252,8 +257,8 @@ static_assert(offsetof(FNODE, temp) == 14);
 // Header of one array of a group block: item count and byte count. Written in the run's width
 // directly (no conversion): its writer gets both values as 16-bit numbers.
 struct LONG_FARRAY_HDR {
-  int32_t nitems;
-  int32_t nbytes;
+  int32_t nitems;  // items of the array
+  int32_t nbytes;  // bytes of one item
 };
 static_assert(sizeof(LONG_FARRAY_HDR) == 8);
 static_assert(offsetof(LONG_FARRAY_HDR, nitems) == 0);
@@ -270,7 +275,7 @@ static_assert(offsetof(SHORT_FARRAY_HDR, nbytes) == 2);
 
 // Material axis record of the thermal/electrostatic tetrahedra: three material axis numbers.
 struct LONG_TY38_MAXIS {
-  int32_t nc;
+  int32_t nc;  // material axis numbers as read
   int32_t ni;
   int32_t nj;
 };
@@ -296,10 +301,10 @@ using SHORT_TY39_MAXIS = SHORT_TY38_MAXIS;
 
 // Truss material.
 struct TY1_MAT {
-  float E;
-  float Alpha;
-  float Wden;
-  float Area;
+  float E;      // Young's modulus
+  float Alpha;  // thermal expansion coefficient
+  float Wden;   // weight density
+  float Area;   // cross-section area
 };
 static_assert(sizeof(TY1_MAT) == 16);
 static_assert(offsetof(TY1_MAT, E) == 0);
@@ -309,13 +314,13 @@ static_assert(offsetof(TY1_MAT, Area) == 12);
 
 // Beam material.
 struct TY2_MAT {
-  float E;
-  float GN;
-  float Wden;
-  float Alpha1;
+  float E;       // Young's modulus
+  float GN;      // second elastic constant of the card
+  float Wden;    // weight density
+  float Alpha1;  // thermal coefficients along the three section axes
   float Alpha2;
   float Alpha3;
-  float Tref;
+  float Tref;  // reference temperature
 };
 static_assert(sizeof(TY2_MAT) == 28);
 static_assert(offsetof(TY2_MAT, E) == 0);
@@ -328,13 +333,13 @@ static_assert(offsetof(TY2_MAT, Tref) == 24);
 
 // Beam cross-section properties.
 struct TY2_SECT {
-  float A1;
-  float S2;
+  float A1;  // axial area
+  float S2;  // shear areas about axes 2 and 3
   float S3;
-  float T1;
-  float I2;
+  float T1;  // torsional constant
+  float I2;  // moments of inertia about axes 2 and 3
   float I3;
-  float Z2;
+  float Z2;  // section moduli about axes 2 and 3
   float Z3;
 };
 static_assert(sizeof(TY2_SECT) == 32);
@@ -349,10 +354,10 @@ static_assert(offsetof(TY2_SECT, Z3) == 28);
 
 // Beam end forces and moments at ends i and j.
 struct TY2_ENDFM {
-  fpoint3st fiptt;
-  fpoint3st miptt;
-  fpoint3st fjptt;
-  fpoint3st mjptt;
+  fpoint3st fiptt;  // force at end i
+  fpoint3st miptt;  // moment at end i
+  fpoint3st fjptt;  // force at end j
+  fpoint3st mjptt;  // moment at end j
 };
 static_assert(sizeof(TY2_ENDFM) == 48);
 static_assert(offsetof(TY2_ENDFM, fiptt) == 0);
@@ -362,8 +367,8 @@ static_assert(offsetof(TY2_ENDFM, mjptt) == 36);
 
 // Coded beam load entry: the code number and its eight values.
 struct TY2_STIL {
-  int16_t NCL;
-  float STIL[8];
+  int16_t NCL;    // code number: 1 cl, 2 cm, 3 tn, 4 dl, 5 tl
+  float STIL[8];  // the values; the last four only for dl and tl
 };
 static_assert(sizeof(TY2_STIL) == 34);
 static_assert(offsetof(TY2_STIL, NCL) == 0);
@@ -371,10 +376,10 @@ static_assert(offsetof(TY2_STIL, STIL) == 2);
 
 // Membrane / 2-D elasticity material: where its temperature rows start and how many.
 struct TY3_MAT {
-  int16_t ITC;
-  int16_t NTC;
-  float Wden;
-  float Wang;
+  int16_t ITC;  // index of the material's first temperature row
+  int16_t NTC;  // its temperature rows
+  float Wden;   // weight density
+  float Wang;   // material angle
 };
 static_assert(sizeof(TY3_MAT) == 12);
 static_assert(offsetof(TY3_MAT, ITC) == 0);
@@ -384,15 +389,15 @@ static_assert(offsetof(TY3_MAT, Wang) == 8);
 
 // One temperature row of a membrane / 2-D elasticity material.
 struct TY3_TEMP {
-  float temp;
-  float En;
+  float temp;  // temperature of the row
+  float En;    // moduli along n, s, t
   float Es;
   float Et;
-  float Muns;
+  float Muns;  // Poisson's ratios ns, nt, st
   float Munt;
   float Must;
-  float Gns;
-  float Alphan;
+  float Gns;     // shear modulus ns
+  float Alphan;  // thermal coefficients along n, s, t
   float Alphas;
   float Alphat;
 };
@@ -411,11 +416,11 @@ static_assert(offsetof(TY3_TEMP, Alphat) == 40);
 
 // Brick / tetrahedron material.
 struct TY5_MAT {
-  float EE;
-  float Mu;
-  float Wden;
-  float Alpha;
-  float Gn;
+  float EE;     // Young's modulus
+  float Mu;     // Poisson's ratio
+  float Wden;   // weight density
+  float Alpha;  // thermal expansion coefficient
+  float Gn;     // the card's fifth value
 };
 static_assert(sizeof(TY5_MAT) == 20);
 static_assert(offsetof(TY5_MAT, EE) == 0);
@@ -426,10 +431,10 @@ static_assert(offsetof(TY5_MAT, Gn) == 16);
 
 // Brick / tetrahedron face load entry.
 struct TY5_SLOAD {
-  int16_t ltype;
-  int16_t iface;
-  float value;
-  float yref;
+  int16_t ltype;  // load kind, as read (kty)
+  int16_t iface;  // face number, as read (nface)
+  float value;    // load value
+  float yref;     // reference y
 };
 static_assert(sizeof(TY5_SLOAD) == 12);
 static_assert(offsetof(TY5_SLOAD, ltype) == 0);
@@ -439,16 +444,16 @@ static_assert(offsetof(TY5_SLOAD, yref) == 8);
 
 // Plate/shell material.
 struct TY6_MAT {
-  float Ctwm;
-  float Wden;
-  float Alpha1;
+  float Ctwm;    // the card's first value
+  float Wden;    // weight density
+  float Alpha1;  // thermal coefficients along 1 and 2
   float Alpha2;
-  float C11;
+  float C11;  // constitutive terms
   float C12;
   float C1s;
   float C22;
   float C2s;
-  float G;
+  float G;  // shear modulus
 };
 static_assert(sizeof(TY6_MAT) == 40);
 static_assert(offsetof(TY6_MAT, Ctwm) == 0);
@@ -464,15 +469,15 @@ static_assert(offsetof(TY6_MAT, G) == 36);
 
 // Gap element material: its stiffness.
 struct TY14_MAT {
-  float Stiff;
+  float Stiff;  // gap stiffness
 };
 static_assert(sizeof(TY14_MAT) == 4);
 static_assert(offsetof(TY14_MAT, Stiff) == 0);
 
 // Thin composite material.
 struct TY15_MAT {
-  float C[8];
-  float Alpha[7];
+  float C[8];      // constitutive terms
+  float Alpha[7];  // thermal coefficients
 };
 static_assert(sizeof(TY15_MAT) == 60);
 static_assert(offsetof(TY15_MAT, C) == 0);
@@ -480,8 +485,8 @@ static_assert(offsetof(TY15_MAT, Alpha) == 32);
 
 // Thick sandwich composite material.
 struct TY16_MAT {
-  float C[10];
-  float Alpha[9];
+  float C[10];     // constitutive terms
+  float Alpha[9];  // thermal coefficients
 };
 static_assert(sizeof(TY16_MAT) == 76);
 static_assert(offsetof(TY16_MAT, C) == 0);
@@ -489,9 +494,9 @@ static_assert(offsetof(TY16_MAT, Alpha) == 40);
 
 // Head of one laminate: plies of the earlier laminates, its own ply count, its core.
 struct TY15_LAMH {
-  int16_t offset;
-  int16_t nlay;
-  int16_t core;
+  int16_t offset;  // plies of the earlier laminates (fillers not counted)
+  int16_t nlay;    // plies of this laminate
+  int16_t core;    // core value as read
 };
 static_assert(sizeof(TY15_LAMH) == 6);
 static_assert(offsetof(TY15_LAMH, offset) == 0);
@@ -500,22 +505,27 @@ static_assert(offsetof(TY15_LAMH, core) == 4);
 
 // One ply of a laminate.
 struct TY15_LAMREC {
-  int16_t matid;
-  float thick;
-  float theta;
+  int16_t matid;  // the ply's material number
+  float thick;    // ply thickness
+  float theta;    // ply angle
 };
 static_assert(sizeof(TY15_LAMREC) == 10);
+
+// The bytes of one laminate in its array: its head and its plies.
+constexpr uint32_t laminate_size(uint32_t plies) {
+  return static_cast<uint32_t>(sizeof(TY15_LAMH) + plies * sizeof(TY15_LAMREC));
+}
 static_assert(offsetof(TY15_LAMREC, matid) == 0);
 static_assert(offsetof(TY15_LAMREC, thick) == 2);
 static_assert(offsetof(TY15_LAMREC, theta) == 6);
 
 // Thermal / electrostatic material: its temperature rows and radiation constants.
 struct TY38_MAT {
-  int16_t ITC;
-  int16_t NTC;
-  float Wden;
-  float Sboltz;
-  float ATconv;
+  int16_t ITC;   // index of the material's first temperature row
+  int16_t NTC;   // its temperature rows
+  float Wden;    // weight density
+  float Sboltz;  // Stefan-Boltzmann constant
+  float ATconv;  // the card's convection value
 };
 static_assert(sizeof(TY38_MAT) == 16);
 static_assert(offsetof(TY38_MAT, ITC) == 0);
@@ -526,11 +536,11 @@ static_assert(offsetof(TY38_MAT, ATconv) == 12);
 
 // One temperature row of a thermal / electrostatic tetrahedron or brick material.
 struct TY38_TEMP {
-  float temp;
-  float Ei;
+  float temp;  // temperature of the row
+  float Ei;    // conductivities along i, j, k
   float Ej;
   float Ek;
-  float Cp;
+  float Cp;  // specific heat
 };
 static_assert(sizeof(TY38_TEMP) == 20);
 static_assert(offsetof(TY38_TEMP, temp) == 0);
@@ -541,11 +551,11 @@ static_assert(offsetof(TY38_TEMP, Cp) == 16);
 
 // One temperature row of a 2-D thermal / electrostatic material.
 struct TY40_TEMP {
-  float temp;
-  float En;
+  float temp;  // temperature of the row
+  float En;    // conductivities along n, s, t
   float Es;
   float Et;
-  float Cp;
+  float Cp;  // specific heat
 };
 static_assert(sizeof(TY40_TEMP) == 20);
 static_assert(offsetof(TY40_TEMP, temp) == 0);
@@ -556,12 +566,12 @@ static_assert(offsetof(TY40_TEMP, Cp) == 16);
 
 // Convection and radiation column of a thermal / electrostatic tetrahedron group.
 struct TY38_MCOL {
-  float Tconv;
-  float Cconv;
-  float Trad;
-  float Crad;
-  float Hgen;
-  float dum;
+  float Tconv;  // convection temperature
+  float Cconv;  // convection coefficient
+  float Trad;   // radiation temperature
+  float Crad;   // radiation coefficient
+  float Hgen;   // heat generation
+  float dum;    // always 0
 };
 static_assert(sizeof(TY38_MCOL) == 24);
 static_assert(offsetof(TY38_MCOL, Tconv) == 0);
@@ -576,10 +586,10 @@ static_assert(offsetof(TY38_MCOL, dum) == 20);
 
 // Truss element: two nodes, material, reference temperature.
 struct LONG_TY1_PROP {
-  int32_t i;
+  int32_t i;  // end nodes
   int32_t j;
-  int16_t Matid;
-  float Tref;
+  int16_t Matid;  // material set number
+  float Tref;     // reference temperature
 };
 static_assert(sizeof(LONG_TY1_PROP) == 14);
 static_assert(offsetof(LONG_TY1_PROP, i) == 0);
@@ -602,16 +612,16 @@ static_assert(offsetof(SHORT_TY1_PROP, Tref) == 6);
 
 // Beam element: end nodes, orientation node, end releases and end offsets.
 struct LONG_TY2_PROP {
-  int32_t i;
+  int32_t i;  // end nodes
   int32_t j;
-  int32_t k;
-  int16_t Matid;
-  int16_t Areaid;
-  int16_t ilc[4];
-  int8_t irel;
-  int8_t jrel;
-  fpoint3st idptt;
-  fpoint3st jdptt;
+  int32_t k;        // orientation node
+  int16_t Matid;    // material set number
+  int16_t Areaid;   // section number
+  int16_t ilc[4];   // element load case entries
+  int8_t irel;      // release mask of end i (endrel)
+  int8_t jrel;      // release mask of end j
+  fpoint3st idptt;  // offset of end i
+  fpoint3st jdptt;  // offset of end j
 };
 static_assert(sizeof(LONG_TY2_PROP) == 50);
 static_assert(offsetof(LONG_TY2_PROP, i) == 0);
@@ -652,15 +662,15 @@ static_assert(offsetof(SHORT_TY2_PROP, jdptt) == 32);
 
 // Membrane / 2-D elasticity element (types 3 and 4).
 struct LONG_TY3_PROP {
-  int32_t i;
+  int32_t i;  // corner nodes
   int32_t j;
   int32_t k;
   int32_t l;
-  int16_t Matid;
-  float Thick;
-  float Wang;
-  float Tref;
-  float Presij;
+  int16_t Matid;  // material set number
+  float Thick;    // thickness
+  float Wang;     // material angle of the material set
+  float Tref;     // reference temperature
+  float Presij;   // pressure on side i-j
 };
 static_assert(sizeof(LONG_TY3_PROP) == 34);
 static_assert(offsetof(LONG_TY3_PROP, i) == 0);
@@ -698,7 +708,7 @@ static_assert(offsetof(SHORT_TY3_PROP, Presij) == 22);
 
 // Brick element: eight nodes, face loads, integration order.
 struct LONG_TY5_PROP {
-  int32_t n1;
+  int32_t n1;  // corner nodes
   int32_t n2;
   int32_t n3;
   int32_t n4;
@@ -706,10 +716,10 @@ struct LONG_TY5_PROP {
   int32_t n6;
   int32_t n7;
   int32_t n8;
-  int16_t Matid;
-  int16_t Sload[4];
-  int16_t Iorder;
-  float Tref;
+  int16_t Matid;     // material set number
+  int16_t Sload[4];  // face load entries
+  int16_t Iorder;    // integration order
+  float Tref;        // reference temperature
 };
 static_assert(sizeof(LONG_TY5_PROP) == 48);
 static_assert(offsetof(LONG_TY5_PROP, n1) == 0);
@@ -756,16 +766,16 @@ static_assert(offsetof(SHORT_TY5_PROP, Tref) == 28);
 
 // Plate/shell element: four corners and the orientation node.
 struct LONG_TY6_PROP {
-  int32_t i;
+  int32_t i;  // corner nodes
   int32_t j;
   int32_t k;
   int32_t l;
-  int32_t o;
-  int16_t Matid;
-  float Thick;
-  float Press;
-  float TM;
-  float TG;
+  int32_t o;      // orientation node
+  int16_t Matid;  // material set number
+  float Thick;    // thickness
+  float Press;    // pressure
+  float TM;       // mean temperature
+  float TG;       // temperature gradient
 };
 static_assert(sizeof(LONG_TY6_PROP) == 38);
 static_assert(offsetof(LONG_TY6_PROP, i) == 0);
@@ -806,16 +816,16 @@ static_assert(offsetof(SHORT_TY6_PROP, TG) == 24);
 
 // Boundary element: the node it acts on, direction nodes, codes and springs.
 struct LONG_TY7_PROP {
-  int32_t np;
-  int32_t i;
+  int32_t np;  // the node it acts on
+  int32_t i;   // direction nodes
   int32_t j;
   int32_t k;
   int32_t l;
-  int8_t Tcode;
-  int8_t Rcode;
-  float SD;
-  float SR;
-  float Trace;
+  int8_t Tcode;  // translation code (low 8 bits)
+  int8_t Rcode;  // rotation code (low 8 bits)
+  float SD;      // specified displacement
+  float SR;      // specified rotation
+  float Trace;   // spring stiffness
 };
 static_assert(sizeof(LONG_TY7_PROP) == 34);
 static_assert(offsetof(LONG_TY7_PROP, np) == 0);
@@ -856,7 +866,7 @@ static_assert(offsetof(SHORT_TY7_PROP, Trace) == 20);
 
 // Tetrahedron element: ten nodes, face loads, integration order.
 struct LONG_TY9_PROP {
-  int32_t n1;
+  int32_t n1;  // nodes: corners, then mid-sides
   int32_t n2;
   int32_t n3;
   int32_t n4;
@@ -866,10 +876,10 @@ struct LONG_TY9_PROP {
   int32_t n8;
   int32_t n9;
   int32_t n10;
-  int16_t Matid;
-  int16_t Sload[4];
-  int16_t Iorder;
-  float Tref;
+  int16_t Matid;     // material set number
+  int16_t Sload[4];  // face load entries
+  int16_t Iorder;    // integration order
+  float Tref;        // reference temperature
 };
 static_assert(sizeof(LONG_TY9_PROP) == 56);
 static_assert(offsetof(LONG_TY9_PROP, n1) == 0);
@@ -922,10 +932,10 @@ static_assert(offsetof(SHORT_TY9_PROP, Tref) == 32);
 
 // Rigid element: primary and secondary node, node count.
 struct LONG_TY13_PROP {
-  int32_t pri;
-  int32_t sec;
-  int32_t nb;
-  int16_t nn;
+  int32_t pri;  // primary node
+  int32_t sec;  // secondary node of this link
+  int32_t nb;   // element's 1-based position in the group
+  int16_t nn;   // element's links
 };
 static_assert(sizeof(LONG_TY13_PROP) == 14);
 static_assert(offsetof(LONG_TY13_PROP, pri) == 0);
@@ -948,11 +958,11 @@ static_assert(offsetof(SHORT_TY13_PROP, nn) == 6);
 
 // Gap element: two nodes, material, stiffness, code.
 struct LONG_TY14_PROP {
-  int32_t i;
+  int32_t i;  // end nodes
   int32_t j;
-  int16_t Matid;
-  float Stiff;
-  int16_t Icode;
+  int16_t Matid;  // material set number
+  float Stiff;    // stiffness of the material set
+  int16_t Icode;  // code as read
 };
 static_assert(sizeof(LONG_TY14_PROP) == 16);
 static_assert(offsetof(LONG_TY14_PROP, i) == 0);
@@ -978,16 +988,16 @@ static_assert(offsetof(SHORT_TY14_PROP, Icode) == 10);
 
 // Composite element (types 15 and 16): four nodes and its laminate.
 struct LONG_TY15_PROP {
-  int32_t i;
+  int32_t i;  // corner nodes
   int32_t j;
   int32_t k;
   int32_t l;
-  int32_t Ncode;
-  int32_t Lamno;
-  float Angle;
-  float Press;
-  float Dtcur;
-  float Tref;
+  int32_t Ncode;  // code as read
+  int32_t Lamno;  // laminate number
+  float Angle;    // laminate angle
+  float Press;    // pressure
+  float Dtcur;    // temperature change of cure
+  float Tref;     // reference temperature
 };
 static_assert(sizeof(LONG_TY15_PROP) == 40);
 static_assert(offsetof(LONG_TY15_PROP, i) == 0);
@@ -1028,9 +1038,9 @@ static_assert(offsetof(SHORT_TY15_PROP, Tref) == 24);
 
 // Thermal / voltage boundary element (types 35 and 45).
 struct LONG_TY35_PROP {
-  int32_t np;
-  float Temp;
-  float Trace;
+  int32_t np;   // the node it acts on
+  float Temp;   // temperature (or voltage)
+  float Trace;  // the card's fifth value
 };
 static_assert(sizeof(LONG_TY35_PROP) == 12);
 static_assert(offsetof(LONG_TY35_PROP, np) == 0);
@@ -1050,7 +1060,7 @@ static_assert(offsetof(SHORT_TY35_PROP, Trace) == 6);
 
 // Thermal / electrostatic tetrahedron (types 38 and 48).
 struct LONG_TY38_PROP {
-  int32_t n1;
+  int32_t n1;  // nodes: corners, then mid-sides
   int32_t n2;
   int32_t n3;
   int32_t n4;
@@ -1060,11 +1070,11 @@ struct LONG_TY38_PROP {
   int32_t n8;
   int32_t n9;
   int32_t n10;
-  int16_t Matid;
-  int16_t Maxis;
-  int16_t RSint;
-  int16_t Tint;
-  int16_t BCface[5];
+  int16_t Matid;      // material set number
+  int16_t Maxis;      // material axis number
+  int16_t RSint;      // integration order in r and s
+  int16_t Tint;       // integration order in t
+  int16_t BCface[5];  // convection/radiation column of each face
 };
 static_assert(sizeof(LONG_TY38_PROP) == 58);
 static_assert(offsetof(LONG_TY38_PROP, n1) == 0);
@@ -1120,7 +1130,7 @@ static_assert(offsetof(SHORT_TY38_PROP, BCface) == 28);
 
 // Thermal / electrostatic brick (types 39 and 49).
 struct LONG_TY39_PROP {
-  int32_t n1;
+  int32_t n1;  // corner nodes
   int32_t n2;
   int32_t n3;
   int32_t n4;
@@ -1128,16 +1138,16 @@ struct LONG_TY39_PROP {
   int32_t n6;
   int32_t n7;
   int32_t n8;
-  int16_t Matid;
-  int16_t Maxis;
-  int16_t RSint;
-  int16_t Tint;
-  int16_t BCface;
-  float Tconv;
-  float Cconv;
-  float Trad;
-  float Crad;
-  float HTgen;
+  int16_t Matid;   // material set number
+  int16_t Maxis;   // material axis number
+  int16_t RSint;   // integration order in r and s
+  int16_t Tint;    // integration order in t
+  int16_t BCface;  // faces with convection or radiation
+  float Tconv;     // convection temperature
+  float Cconv;     // convection coefficient
+  float Trad;      // radiation temperature
+  float Crad;      // radiation coefficient
+  float HTgen;     // heat generation
 };
 static_assert(sizeof(LONG_TY39_PROP) == 62);
 static_assert(offsetof(LONG_TY39_PROP, n1) == 0);
@@ -1202,18 +1212,18 @@ static_assert(offsetof(SHORT_TY39_PROP, HTgen) == 42);
 
 // 2-D thermal / electrostatic element (types 40 and 50).
 struct LONG_TY40_PROP {
-  int32_t i;
+  int32_t i;  // corner nodes
   int32_t j;
   int32_t k;
   int32_t l;
-  int16_t Matid;
-  int16_t BCface;
-  float Tconv;
-  float Cconv;
-  float Trad;
-  float Crad;
-  float HTgen;
-  float Thick;
+  int16_t Matid;   // material set number
+  int16_t BCface;  // sides with convection or radiation
+  float Tconv;     // convection temperature
+  float Cconv;     // convection coefficient
+  float Trad;      // radiation temperature
+  float Crad;      // radiation coefficient
+  float HTgen;     // heat generation
+  float Thick;     // thickness
 };
 static_assert(sizeof(LONG_TY40_PROP) == 44);
 static_assert(offsetof(LONG_TY40_PROP, i) == 0);
@@ -1263,10 +1273,10 @@ static_assert(offsetof(SHORT_TY40_PROP, Thick) == 32);
 
 // One load case: where its force/moment records start, its number, factors and flags.
 struct LONG_FLCASE {
-  int32_t offset;
-  int32_t number;
-  float elm[4];
-  int32_t flags;
+  int32_t offset;  // index of the case's first LCFM record
+  int32_t number;  // its LCFM records
+  float elm[4];    // the case's factor card
+  int32_t flags;   // always 0
 };
 static_assert(sizeof(LONG_FLCASE) == 28);
 static_assert(offsetof(LONG_FLCASE, offset) == 0);
@@ -1289,9 +1299,9 @@ static_assert(offsetof(SHORT_FLCASE, flags) == 20);
 
 // One nodal force/moment entry of a load case.
 struct LONG_LCFM {
-  int32_t node;
-  fpoint3st fvec;
-  fpoint3st mvec;
+  int32_t node;    // node number
+  fpoint3st fvec;  // force
+  fpoint3st mvec;  // moment
 };
 static_assert(sizeof(LONG_LCFM) == 28);
 static_assert(offsetof(LONG_LCFM, node) == 0);
@@ -1311,12 +1321,12 @@ static_assert(offsetof(SHORT_LCFM, mvec) == 14);
 
 // Centrifugal load: record size and kind, load case, axis, speed, a point on the axis.
 struct LONG_AUX_CENTRIF {
-  int32_t len;
-  int32_t id;
-  int32_t lcase;
-  int32_t axis;
-  float rpm;
-  fpoint3st ptt;
+  int32_t len;    // bytes of this record
+  int32_t id;     // record kind
+  int32_t lcase;  // load case
+  int32_t axis;   // axis of rotation
+  float rpm;      // speed of rotation
+  fpoint3st ptt;  // a point on the axis
 };
 static_assert(sizeof(LONG_AUX_CENTRIF) == 32);
 static_assert(offsetof(LONG_AUX_CENTRIF, len) == 0);
@@ -1345,17 +1355,17 @@ static_assert(offsetof(SHORT_AUX_CENTRIF, ptt) == 12);
 
 // Modal analysis controls: record size and kind, the modal card's integers and reals.
 struct LONG_AUX_MODE {
-  int32_t len;
-  int32_t id;
-  int32_t IFPR;
+  int32_t len;   // bytes of this record
+  int32_t id;    // record kind
+  int32_t IFPR;  // modal card integers
   int32_t IFSS;
-  int32_t NITER;
+  int32_t NITER;  // iterations
   int32_t NFO;
   int32_t NSF;
   int32_t NORTH;
-  float RTOL;
-  float COFQ;
-  float SHIFT;
+  float RTOL;   // tolerance
+  float COFQ;   // cut-off frequency
+  float SHIFT;  // shift
 };
 static_assert(sizeof(LONG_AUX_MODE) == 44);
 static_assert(offsetof(LONG_AUX_MODE, len) == 0);
@@ -1399,8 +1409,8 @@ static_assert(offsetof(SHORT_AUX_MODE, SHIFT) == 24);
 
 // Closing record of the load section: a zero length and a zero kind, in both widths.
 struct AUX_END {
-  int32_t len;
-  int32_t id;
+  int32_t len;  // 0
+  int32_t id;   // 0
 };
 static_assert(sizeof(AUX_END) == 8);
 static_assert(offsetof(AUX_END, len) == 0);
@@ -1409,6 +1419,12 @@ static_assert(offsetof(AUX_END, id) == 4);
 #pragma pack(pop)
 
 void mhdr_long2short(const LONG_MAIN_HDR* longst, SHORT_MAIN_HDR* shortst);
+// The size of a record pair's variant in the run's width.
+template <class L, class S>
+constexpr int32_t record_size(bool out_long) {
+  return static_cast<int32_t>(out_long ? sizeof(L) : sizeof(S));
+}
+
 void ghdr_long2short(const LONG_FGROUP_HDR* longst, SHORT_FGROUP_HDR* shortst);
 void elf_long2short(const LONG_ELFACTOR* longst, SHORT_ELFACTOR* shortst);
 void telf_long2short(const LONG_TELFACTOR* longst, SHORT_TELFACTOR* shortst);

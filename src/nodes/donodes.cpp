@@ -107,6 +107,7 @@ uint32_t wrap(int64_t v) {
 }  // namespace
 
 void donodes(Run& run) {
+  run.diag.record = &kNodalRecord;
   int64_t nnodes = run.mhdr.nnodes;
   const int64_t fpos = run.fpin.tell();
   run.inpln = 2;

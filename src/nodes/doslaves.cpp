@@ -1,5 +1,8 @@
 // Special nodes: nodes with a boundary code greater than 1 get one record per such code, all
 // written before the node records.
+#include <array>
+
+#include "input/fastcard.h"
 #include "input/forstuff.h"
 #include "nodes/nodes.h"
 
@@ -13,7 +16,24 @@ NodeCodes read_node_codes(Run& run) {
   return card;
 }
 
-NodalCard read_nodal_card(Run& run) {
+namespace {
+
+using F = FastField;
+constexpr std::array<F, 12> kNodalCardFast = {F::kLong,  F::kLong,  F::kLong,      F::kLong,
+                                              F::kLong,  F::kLong,  F::kLong,      F::kFloat,
+                                              F::kFloat, F::kFloat, F::kCheckLong, F::kFloat};
+// The same card for a pass that keeps only the node number and the codes.
+constexpr std::array<F, 12> kNodalCodesFast = {
+    F::kLong, F::kLong,       F::kLong,       F::kLong,       F::kLong,      F::kLong,
+    F::kLong, F::kCheckFloat, F::kCheckFloat, F::kCheckFloat, F::kCheckLong, F::kCheckFloat};
+constexpr size_t kNodalFields = kNodalCardFast.size();
+
+NodeCodes codes_of(const FastValue* v) {
+  return NodeCodes{v[0].i, {v[1].i, v[2].i, v[3].i, v[4].i, v[5].i, v[6].i}};
+}
+
+// The free-field readers' way, for every card that the fast path leaves to them.
+NodalCard read_nodal_card_by_fields(Run& run) {
   NodalCard card;
   card.codes = read_node_codes(run);
   card.ptt.x = static_cast<float>(for_getfloat(run));
@@ -22,6 +42,20 @@ NodalCard read_nodal_card(Run& run) {
   for_getlong(run);  // field 11: read, not used
   card.temp = static_cast<float>(for_getfloat(run));
   return card;
+}
+
+}  // namespace
+
+NodalCard read_nodal_card(Run& run) {
+  FastValue v[kNodalFields];
+  if (!fast_card<kNodalCardFast>(run, v)) return read_nodal_card_by_fields(run);
+  return NodalCard{codes_of(v), fpoint3st{v[7].f, v[8].f, v[9].f}, v[11].f};
+}
+
+NodeCodes read_nodal_card_codes(Run& run) {
+  FastValue v[kNodalFields];
+  if (fast_card<kNodalCodesFast>(run, v)) return codes_of(v);
+  return read_nodal_card_by_fields(run).codes;
 }
 
 SpecialNodeBuffer::SpecialNodeBuffer(Run& run, int64_t capacity)
@@ -50,7 +84,7 @@ void doslaves(Run& run) {
   run.inpln = 2;  // the title and the master control card
   // Only the node number and the codes matter here, but each card is read whole, so that a card
   // continued on the next line is not taken for the next card.
-  for (int64_t k = 0; k < run.mhdr.nnodes; ++k) buffer.add_card(read_nodal_card(run).codes);
+  for (int64_t k = 0; k < run.mhdr.nnodes; ++k) buffer.add_card(read_nodal_card_codes(run));
   buffer.flush();
 }
 

@@ -32,6 +32,8 @@ NodeCodes read_node_codes(Run& run);
 // node number, six codes, X, Y, Z, the unused integer and T. A card continued on further lines
 // is then consumed the same way by either pass, and a malformed value is found by the first.
 NodalCard read_nodal_card(Run& run);
+// The same reading of a whole card, for a pass that keeps only the node number and the codes.
+NodeCodes read_nodal_card_codes(Run& run);
 
 // Special-node records gathered at the start of the pool and written in batches, in the order
 // they were added.

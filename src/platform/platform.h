@@ -76,7 +76,11 @@ void reset_color_on_interrupt(bool reset);
 // Windows also the ':' of a drive ("C:deck.dat").
 const char* path_separators();
 
-// Opens a file for reading; fails for a directory.
+// The system's own words for why the last call of this layer that failed did ("No such file or
+// directory", "Is a directory"), for a message that names the file. Ask right after the failure.
+std::string last_error();
+
+// Opens a file for reading; fails for a directory ("Is a directory").
 File open_read(const std::string& name);
 // Reads up to size bytes at the file position: the number read, 0 at the end, -1 after an
 // error.
@@ -100,8 +104,8 @@ std::optional<FileId> file_id(const std::string& name);
 
 // Where writing to name would put the file, and the permissions it is to get: through
 // symbolic links to their target, an existing file's own permissions, else the default ones
-// for a new file. Nothing when name cannot be written that way: a directory, a device, a file
-// that may not be written.
+// for a new file. Nothing when name cannot be written that way: a directory ("Is a directory"),
+// a device or other special file ("File exists"), a file that may not be written.
 struct OutputPlace {
   std::string name;
   uint32_t mode = 0;

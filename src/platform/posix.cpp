@@ -51,10 +51,61 @@ void fill_standard_descriptors() {
   }
 }
 
+// The directory part of a name, with its final '/'; empty for a name in the working directory.
+std::string directory_of(const std::string& name) {
+  size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// What a symbolic link holds (size as lstat gives it, which may be 0); nothing when it cannot
+// be read or is empty.
+std::optional<std::string> link_text(const std::string& name, size_t size) {
+  std::string text(size > 0 ? size + 1 : 256, '\0');
+  for (;;) {
+    ssize_t got = ::readlink(name.c_str(), text.data(), text.size());
+    if (got <= 0) return std::nullopt;
+    if (static_cast<size_t>(got) < text.size()) {
+      text.resize(static_cast<size_t>(got));
+      return text;
+    }
+    text.resize(2 * text.size());
+  }
+}
+
+// Only async-signal-safe calls: unlink(), write(), sigaction(), raise(). The signal stays
+// blocked while this runs, so the raised one is taken, with its default action, on return.
+extern "C" void on_interrupt(int signal) {
+  if (const char* name = g_remove.load()) ::unlink(name);
+  if (g_reset_color.load()) {
+    static const char kReset[] = "\x1b[0m";
+    ssize_t ignored = ::write(1, kReset, sizeof kReset - 1);
+    (void)ignored;
+  }
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(signal, &dfl, nullptr);
+  ::raise(signal);
+}
+
+// A signal ignored when the program starts (a hang-up under nohup, an interrupt in a
+// background job) stays ignored.
+void catch_interruptions() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction was {};
+    if (::sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = on_interrupt;
+    sigemptyset(&act.sa_mask);
+    for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&act.sa_mask, other);
+    ::sigaction(signal, &act, nullptr);
+  }
+}
+
 }  // namespace
 
 void start_process() {
   fill_standard_descriptors();
+  catch_interruptions();
   // A console piped into a program that stops reading must not kill the run half way (and
   // leave its temporary model file behind): console writes just fail quietly instead.
   std::signal(SIGPIPE, SIG_IGN);
@@ -116,12 +167,18 @@ const char* path_separators() {
   return "/\\";
 }
 
+std::string last_error() {
+  return std::strerror(errno);
+}
+
 File open_read(const std::string& name) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return File{};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  int reason = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (reason != 0) {
     ::close(fd);
+    errno = reason;
     return File{};
   }
   return file_of(fd);
@@ -198,32 +255,44 @@ std::optional<FileId> file_id(const std::string& name) {
 }
 
 std::optional<OutputPlace> output_place(const std::string& name) {
-  OutputPlace place{name, 0};
+  // Through symbolic links as opening the name for writing would go, a dangling one to the
+  // file it names. The name is never made absolute: in a directory deeper than the system's
+  // path limit a relative name still works where an absolute one would not.
+  constexpr int kMaxLinks = 40;
+  std::string target = name;
   struct stat st;
-  if (::stat(name.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::access(name.c_str(), W_OK) != 0) return std::nullopt;
-    char* real = ::realpath(name.c_str(), nullptr);
-    if (!real) return std::nullopt;
-    place.name = real;
-    std::free(real);
-    place.mode = st.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) return std::nullopt;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    place.mode = 0666 & ~mask;
+  for (int links = 0;; ++links) {
+    if (::lstat(target.c_str(), &st) != 0) {
+      if (errno != ENOENT) return std::nullopt;
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      return OutputPlace{target, static_cast<uint32_t>(0666 & ~mask)};
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    std::optional<std::string> text = link_text(target, static_cast<size_t>(st.st_size));
+    if (!text) return std::nullopt;
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return std::nullopt;
+    }
+    target = text->front() == '/' ? *text : directory_of(target) + *text;
   }
-  return place;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+    return std::nullopt;
+  }
+  if (::access(target.c_str(), W_OK) != 0) return std::nullopt;
+  return OutputPlace{target, static_cast<uint32_t>(st.st_mode & 07777)};
 }
 
 File create_beside(const std::string& name, uint32_t mode, std::string* temp_name) {
-  std::vector<char> temp(name.begin(), name.end());
-  const char kSuffix[] = ".XXXXXX";
-  temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with its terminator
-  int fd = ::mkstemp(temp.data());
+  // A short name of its own rather than the model's with a suffix: a model name as long as
+  // the file system allows must still have a temporary file beside it.
+  std::string temp = directory_of(name) + "zemb.XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return File{};
   ::fchmod(fd, static_cast<mode_t>(mode));
-  *temp_name = temp.data();
+  *temp_name = temp;
   return file_of(fd);
 }
 

@@ -211,6 +211,18 @@ std::string folder_of(const std::string& name) {
   return at == std::string::npos ? std::string() : name.substr(0, at + 1);
 }
 
+// Whether a part of the name is longer than a file system takes (255 UTF-16 units), which
+// not every system says when the name is refused.
+bool has_overlong_part(const std::string& name) {
+  std::wstring w = wide(name);
+  size_t part = 0;
+  for (wchar_t c : w) {
+    part = c == L'\\' || c == L'/' || c == L':' ? 0 : part + 1;
+    if (part > 255) return true;
+  }
+  return false;
+}
+
 // A new file under a random name of six letters and digits after prefix.
 File create_new(const std::string& prefix, DWORD flags, std::string* made) {
   static std::mt19937 pick{std::random_device{}()};
@@ -419,7 +431,9 @@ File open_read(const std::string& name) {
     DWORD error = GetLastError();
     DWORD attributes = GetFileAttributesW(wide(name).c_str());
     bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    SetLastError(folder ? ERROR_DIRECTORY_NOT_SUPPORTED : error);
+    SetLastError(folder                    ? ERROR_DIRECTORY_NOT_SUPPORTED
+                 : has_overlong_part(name) ? ERROR_FILENAME_EXCED_RANGE
+                                           : error);
   }
   return file_of(h);
 }

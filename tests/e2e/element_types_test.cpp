@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/model_builder.h"
+#include "support/test_name.h"
 
 namespace zemb::test::e2e {
 namespace {
@@ -808,21 +809,35 @@ const Form kForms[] = {{"fixed long", false, {"/l"}, true},
                        {"free", true, {}, true},
                        {"free with /s", true, {"/s"}, true}};
 
-TEST(ElementTypes, WholeTranslationsInEveryForm) {
-  for (const Translation& t : kTranslations) {
-    for (const Form& form : kForms) {
-      SCOPED_TRACE(t.deck_name + " " + form.name);
-      TempDir dir;
-      std::vector<std::string> args = form.switches;
-      args.push_back(dir.write(t.deck_name, t.deck(form.free)));
-      Outcome r = run_zemb(args);
-      std::string model = dir.file(t.model_name);
-      EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(r.out, t.console(model, form.free));
-      EXPECT_TRUE(SameModel(t.model(form.wide).file(), read_file(model)));
-    }
-  }
+void PrintTo(const Translation& t, std::ostream* os) {
+  *os << t.deck_name;
 }
+
+void PrintTo(const Form& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class ElementTypes : public testing::TestWithParam<std::tuple<Translation, Form>> {};
+
+TEST_P(ElementTypes, WholeTranslation) {
+  const auto& [t, form] = GetParam();
+  TempDir dir;
+  std::vector<std::string> args = form.switches;
+  args.push_back(dir.write(t.deck_name, t.deck(form.free)));
+  Outcome r = run_zemb(args);
+  std::string model = dir.file(t.model_name);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, t.console(model, form.free));
+  EXPECT_TRUE(SameModel(t.model(form.wide).file(), read_file(model)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, ElementTypes,
+                         testing::Combine(testing::ValuesIn(kTranslations),
+                                          testing::ValuesIn(kForms)),
+                         [](const testing::TestParamInfo<std::tuple<Translation, Form>>& info) {
+                           return test_name(std::get<0>(info.param).deck_name + " " +
+                                            std::get<1>(info.param).name);
+                         });
 
 }  // namespace
 }  // namespace zemb::test::e2e

@@ -269,6 +269,7 @@ TEST(Examples, EveryDeckTranslatesInBothWidths) {
       EXPECT_EQ(r.status, 0) << entry.path() << " " << width << "\n" << r.out;
       EXPECT_EQ(r.out.find("!!"), std::string::npos) << entry.path() << "\n" << r.out;
       EXPECT_EQ(r.out.find("Warning"), std::string::npos) << entry.path() << "\n" << r.out;
+      EXPECT_EQ(r.err, "") << entry.path() << " " << width;
     }
   }
   EXPECT_GE(decks, 5);

@@ -1,11 +1,20 @@
 // The translator as a process among others: whatever state its standard descriptors, its
 // limits and its signals are in, a run either writes the whole model file or leaves nothing
 // behind, and says so by its status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/child.h"
@@ -81,6 +90,263 @@ TEST(Limits, FileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(got.status(), 1) << "signal " << got.signal();
   EXPECT_NE(got.out.find("\a\a   Cannot write output file\n"), std::string::npos) << got.out;
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Runs the program under an address-space limit; nothing when the limit is too small for the
+// program to start at all.
+std::optional<ChildOutcome> run_with_memory(const TempDir& dir, rlim_t bytes) {
+  ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [bytes] { set_limit(RLIMIT_AS, bytes); });
+  // The loader's own failures (the program itself never ends with 127).
+  if (got.status() == 127) return std::nullopt;
+  // So little that the C++ runtime has not even the memory to throw, and ends the program
+  // before it has made a file.
+  if (got.signal() == SIGABRT && got.err == "terminate called without an active exception\n" &&
+      names_in(dir.path()).size() == 1)
+    return std::nullopt;
+  return got;
+}
+
+// The address space is limited to a little more, step by step, from the least that the
+// program can be loaded in, so that memory runs out at one point of the run after another:
+// before the deck is open, with the temporary model file open, while the phases run.
+TEST(Limits, MemoryRunningOutAnywhereEndsWithStatusOneAndNothingLeft) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+  TempDir dir;
+  dir.write("deck.dat", fixture("brick_long.dat"));
+  rlim_t least = 1u << 20;
+  while (!run_with_memory(dir, least) && least < (256u << 20)) least += 256u << 10;
+  least = least > (256u << 10) ? least - (256u << 10) : least;
+  int ran_out = 0, translated = 0;
+  for (rlim_t limit = least; limit < least + (4u << 20) && translated < 8; limit += 16u << 10) {
+    std::optional<ChildOutcome> got = run_with_memory(dir, limit);
+    if (!got) continue;
+    ASSERT_TRUE(got->status() == 0 || got->status() == 1)
+        << "limit " << limit << ": status " << got->status() << ", signal " << got->signal() << "\n"
+        << got->err;
+    if (got->err.find("zemb: out of memory\n") != std::string::npos) ++ran_out;
+    if (got->status() == 0) {
+      ++translated;
+      EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"deck.dat", "deck.lst"}));
+      std::filesystem::remove(dir.file("deck.lst"));
+    } else {
+      EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"}) << limit;
+    }
+  }
+  EXPECT_GT(ran_out, 0);
+  EXPECT_GT(translated, 0);
+}
+
+// ---- signals ---------------------------------------------------------------------------------
+
+// A deck that arrives through a FIFO and stops coming after its third nodal card: the run
+// has its temporary model file open and waits for more.
+class StalledDeck {
+ public:
+  explicit StalledDeck(const TempDir& dir) : name_(dir.file("deck.dat")) {
+    ::mkfifo(name_.c_str(), 0600);
+  }
+  ~StalledDeck() { end(); }
+  // Call once the program runs: opening waits for it to open the deck.
+  void feed() {
+    fd_ = ::open(name_.c_str(), O_WRONLY);
+    std::string deck = fixture("brick_short.dat");
+    size_t cut = 0;
+    for (int line = 0; line < 5; ++line) cut = deck.find('\n', cut) + 1;
+    ssize_t wrote = ::write(fd_, deck.data(), cut);
+    EXPECT_EQ(wrote, static_cast<ssize_t>(cut));
+  }
+
+  // The deck ends where it stopped: a truncated deck.
+  void end() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+// Waits until a file other than the deck shows up in dir; false after ten seconds.
+bool temporary_file_appears(const TempDir& dir) {
+  for (int k = 0; k < 1000; ++k) {
+    if (names_in(dir.path()).size() > 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class Interrupted : public testing::TestWithParam<int> {};
+
+TEST_P(Interrupted, RunRemovesItsTemporaryFileAndEndsByTheSignal) {
+  const int signal = GetParam();
+  TempDir dir;
+  StalledDeck deck(dir);
+  Child child(dir.path(), {"deck.dat"}, [] { set_limit(RLIMIT_CORE, 0); });
+  deck.feed();
+  ASSERT_TRUE(temporary_file_appears(dir));
+  child.kill(signal);
+  ChildOutcome got = child.finish();
+  EXPECT_EQ(got.signal(), signal) << "status " << got.status() << "\n" << got.out;
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, Interrupted,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
+
+TEST(Interrupted, SignalIgnoredAtTheStartStaysIgnored) {
+  TempDir dir;
+  StalledDeck deck(dir);
+  Child child(dir.path(), {"deck.dat"}, [] { std::signal(SIGHUP, SIG_IGN); });  // as nohup does
+  deck.feed();
+  ASSERT_TRUE(temporary_file_appears(dir));
+  child.kill(SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  deck.end();
+  ChildOutcome got = child.finish();
+  EXPECT_EQ(got.status(), 1) << "signal " << got.signal();
+  EXPECT_NE(got.out.find("\nStop - Program terminated.\n"), std::string::npos) << got.out;
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+}
+
+TEST(Interrupted, OnATerminalTheColoursAreReset) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  TempDir dir;
+  StalledDeck deck(dir);
+  Child child(dir.path(), {"deck.dat"}, [&terminal] {
+    ::unsetenv("NO_COLOR");
+    int fd = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    ::dup2(fd, 1);
+    ::close(fd);
+  });
+  deck.feed();
+  ASSERT_TRUE(temporary_file_appears(dir));
+  child.kill(SIGINT);
+  ChildOutcome got = child.finish();
+  EXPECT_EQ(got.signal(), SIGINT);
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) shown.append(buf, n);
+  ::close(master);
+  // The banner's colours reached the terminal, and the last thing it got is the reset.
+  EXPECT_NE(shown.find("\x1b["), std::string::npos) << shown;
+  const std::string reset = "\x1b[0m";
+  EXPECT_TRUE(shown.size() >= reset.size() &&
+              shown.compare(shown.size() - reset.size(), reset.size(), reset) == 0)
+      << shown;
+}
+
+// ---- decks that cannot be repositioned
+// ------------------------------------------------------------
+
+// A fixed-format deck of that many nodes, no element groups and no loads: past 1141 nodes
+// the node section is read in several passes over the deck.
+std::string deck_of_nodes(int count) {
+  char master[32];
+  std::snprintf(master, sizeof master, "%5d%5d%5d", count, 0, 1);
+  std::string deck = std::string("NODES THROUGH A PIPE\n") + master + "\n";
+  for (int k = 1; k <= count; ++k) {
+    char card[120];
+    std::snprintf(card, sizeof card, "%d %d 0 0 0 0 %d %.4f %.4f 1.5 0 %.3f%s\n", k, k % 3, k % 2,
+                  k * 0.25, -(k % 100) * 0.5, (k % 13) * 0.125, k == 1 ? " 0 0" : "");
+    deck += card;
+  }
+  return deck + "    0\n\n\n";
+}
+
+struct PipedDeck {
+  const char* what;
+  std::vector<std::string> parts;  // written with pauses between them
+  std::vector<std::string> args;   // before the deck's name
+  int status;                      // of the run over the file
+};
+
+void PrintTo(const PipedDeck& c, std::ostream* os) {
+  *os << c.what;
+}
+
+std::vector<PipedDeck> piped_decks() {
+  const std::string brick = fixture("brick_short.dat");
+  const std::string nodes = deck_of_nodes(5000);
+  const std::string other = deck_of_nodes(3);
+  return {
+      {"fixed format", {brick}, {}, 0},
+      {"free format", {fixture("brick_long.dat")}, {}, 0},
+      {"several node passes", {nodes.substr(0, 4000), nodes.substr(4000)}, {}, 0},
+      {"several node passes, long records", {nodes}, {"/l"}, 0},
+      {"a deck, a pause, another deck", {brick, other}, {}, 0},
+      {"cut inside the nodes", {nodes.substr(0, nodes.size() / 2)}, {}, 1},
+  };
+}
+
+class DeckThroughAPipe : public testing::TestWithParam<PipedDeck> {};
+
+TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
+  const PipedDeck& c = GetParam();
+  std::vector<std::string> args = c.args;
+  args.push_back("deck.dat");
+  std::string bytes;
+  for (const std::string& part : c.parts) bytes += part;
+  TempDir reference;
+  reference.write("deck.dat", bytes);
+  ChildOutcome want = run_child(reference.path(), args);
+  ASSERT_EQ(want.status(), c.status) << want.out;
+
+  TempDir dir;
+  ChildOutcome got;
+  {
+    FifoFeed feed(dir.file("deck.dat"), c.parts);
+    got = run_child(dir.path(), args);
+  }
+  EXPECT_EQ(got.status(), want.status());
+  EXPECT_EQ(got.out, want.out);
+  EXPECT_EQ(got.err, want.err);
+  EXPECT_EQ(file_exists(dir.file("deck.lst")), file_exists(reference.file("deck.lst")));
+  EXPECT_TRUE(read_file(dir.file("deck.lst")) == read_file(reference.file("deck.lst")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeckThroughAPipe, testing::ValuesIn(piped_decks()));
+
+// ---- names --------------------------------------------------------------------------------
+
+// Makes and enters directories whose path is longer than the system's path limit, and puts
+// the deck there; for a child, before the program starts.
+void enter_deep_directory(const std::string& deck) {
+  const std::string level(200, 'd');
+  for (int k = 0; k < 25; ++k) {
+    ::mkdir(level.c_str(), 0700);
+    if (::chdir(level.c_str()) != 0) ::_exit(125);
+  }
+  int fd = ::open("deck.dat", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0 || ::write(fd, deck.data(), deck.size()) != static_cast<ssize_t>(deck.size()))
+    ::_exit(125);
+  ::close(fd);
+}
+
+TEST(Names, DirectoryDeeperThanThePathLimitWorksEveryTime) {
+  TempDir dir;
+  const std::string deck = fixture("brick_short.dat");
+  for (int k = 0; k < 3; ++k) {  // the second run finds the model of the first
+    ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [&deck] { enter_deep_directory(deck); });
+    EXPECT_EQ(got.status(), 0) << "run " << k << "\n" << got.out;
+    EXPECT_NE(got.out.find("** Output file name   = deck.lst\n"), std::string::npos) << got.out;
+  }
 }
 
 }  // namespace

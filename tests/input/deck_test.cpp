@@ -1,19 +1,24 @@
-// The deck reader: line pieces, true offsets, and where NUL bytes are.
+// The deck reader: line pieces, true offsets, and where NUL and other control bytes are.
 #include "input/deck.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "support/child.h"
+#endif
 #include "support/harness.h"
 
 namespace zemb::test {
 namespace {
 
-TEST(Deck, TellsWhichPiecesHoldANul) {
+TEST(Deck, TellsWhichPiecesHoldAControlByte) {
   TempDir dir;
   std::string big(300000, 'x');  // more than one block, so the search crosses a refill
   for (size_t k = 100; k < big.size(); k += 101) big[k] = '\n';
   big[150000] = '\0';
-  std::string text = std::string("ab\0c\n", 5) + "plain\n" + big + std::string("\nend\0\n", 6);
+  big[250001] = '\x07';
+  // Tabs and carriage returns are text.
+  std::string text = std::string("ab\0c\n", 5) + "pl\tain\r\n" + big + std::string("\nend\0\n", 6);
   text.append("tail", 4);
   std::string path = dir.write("with_nul.dat", text);  // NUL.* names a device on Windows
   Deck deck;
@@ -22,7 +27,7 @@ TEST(Deck, TellsWhichPiecesHoldANul) {
   bool eof = false;
   auto next = [&] {
     deck.read_line(out, &eof);
-    return deck.last_had_nul();
+    return deck.last_had_control();
   };
   EXPECT_TRUE(next());
   EXPECT_FALSE(next());
@@ -32,7 +37,7 @@ TEST(Deck, TellsWhichPiecesHoldANul) {
     with_nul += next() ? 1 : 0;
     ++pieces;
   }
-  EXPECT_EQ(with_nul, 1) << pieces;
+  EXPECT_EQ(with_nul, 2) << pieces;
   EXPECT_TRUE(next());   // "end\0"
   EXPECT_FALSE(next());  // "tail", the last line without a line feed
   EXPECT_TRUE(eof);
@@ -41,6 +46,61 @@ TEST(Deck, TellsWhichPiecesHoldANul) {
   EXPECT_TRUE(next());
   EXPECT_EQ(deck.tell(), 5);
 }
+
+#ifndef _WIN32
+// FIFOs are POSIX only.
+
+// Every line piece with the offset it starts at, and the offset after the last.
+struct Pieces {
+  std::vector<std::pair<int64_t, std::string>> read;
+  int64_t end = 0;
+  bool operator==(const Pieces&) const = default;
+};
+
+Pieces read_all(Deck& deck) {
+  Pieces p;
+  char out[Deck::kMaxRead];
+  bool eof = false;
+  while (!eof) {
+    int64_t at = deck.tell();
+    size_t n = deck.read_line(out, &eof);
+    p.read.emplace_back(at, std::string(out, n));
+  }
+  p.end = deck.tell();
+  return p;
+}
+
+// A deck through a FIFO, its copy in memory or (with a small bound) in a scratch file, reads
+// from every position as the same bytes from a file do: the pieces, their offsets, the end.
+class DeckThroughAFifo : public testing::TestWithParam<size_t> {};
+
+TEST_P(DeckThroughAFifo, ReadsFromEveryPositionAsAFileDoes) {
+  std::string text;
+  for (int k = 0; k < 40000; ++k) text += "card " + std::to_string(k * 7919 % 100003) + "\r\n";
+  text += std::string(600, 'L') + "\n" + "after the end mark\x1a" + "never read\n";
+  TempDir dir;
+  Deck file;
+  ASSERT_TRUE(file.open(dir.write("deck.dat", text)));
+  const Pieces want = read_all(file);
+
+  // Written in three parts with pauses, so that reads come back short.
+  FifoFeed feed(dir.file("fifo"),
+                {text.substr(0, 1000), text.substr(1000, 200000), text.substr(201000)});
+  Deck fifo;
+  fifo.set_copy_in_memory(GetParam());
+  ASSERT_TRUE(fifo.open(dir.file("fifo")));
+  EXPECT_TRUE(read_all(fifo) == want);
+  // Back to the start, and to positions far behind the reader's buffer.
+  for (size_t k : {size_t{0}, want.read.size() / 3, size_t{7}, want.read.size() - 2}) {
+    fifo.seek(want.read[k].first);
+    file.seek(want.read[k].first);
+    EXPECT_TRUE(read_all(fifo) == read_all(file)) << "from piece " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyBounds, DeckThroughAFifo,
+                         testing::Values(Deck::kCopyInMemory, size_t{1000}, size_t{0}));
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test

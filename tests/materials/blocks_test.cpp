@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "groups/group_block.h"
+#include "support/test_name.h"
 
 namespace zemb::test {
 namespace {
@@ -357,29 +358,40 @@ std::vector<BlockCase> cases() {
   return c;
 }
 
-TEST(GroupBlocks, EveryElementTypeInBothWidths) {
-  for (const BlockCase& c : cases()) {
-    for (bool wide : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (wide ? ", long" : ", short"));
-      GroupRun r = run_groups(c.deck, {.wide = wide, .ngroups = c.ngroups});
-      ASSERT_EQ(r.status, -1) << r.out;
-      ExpectedFile f;
-      Block b{f, wide};
-      c.expect(b);
-      EXPECT_TRUE(SameModel(f, r.model));
-      // Everything but the element property records is counted.
-      const int32_t property_bytes = c.rigid_links * (wide ? 14 : 8);
-      EXPECT_EQ(r.mhdr.lchoff, static_cast<int32_t>(r.model.size()) - property_bytes);
-      // Each group prints its two summary lines, the cards only warnings, then the element
-      // card reader its countdown (only the rigid elements count down to a multiple of 10 here)
-      // and the line that clears it, and the group ends with a line end.
-      const std::string out = r.out.substr(r.out.find('\n', r.out.find("Number of elements")) + 1);
-      const std::string countdown = std::string(c.what).rfind("rigid", 0) == 0 ? "   0 \r" : "";
-      const std::string cleared = countdown + std::string(39, ' ') + "\r\n";
-      EXPECT_EQ(out.substr(0, c.printed.size() + cleared.size()), c.printed + cleared) << r.out;
-    }
-  }
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << c.what;
 }
+
+class GroupBlocks : public testing::TestWithParam<std::tuple<BlockCase, bool>> {};
+
+TEST_P(GroupBlocks, WorkedOutFromTheCards) {
+  const auto& [c, wide] = GetParam();
+  GroupRun r = run_groups(c.deck, {.wide = wide, .ngroups = c.ngroups});
+  ASSERT_EQ(r.status, -1) << r.out;
+  ExpectedFile f;
+  Block b{f, wide};
+  c.expect(b);
+  EXPECT_TRUE(SameModel(f, r.model));
+  // Everything but the element property records is counted.
+  const int32_t property_bytes = c.rigid_links * (wide ? 14 : 8);
+  EXPECT_EQ(r.mhdr.lchoff, static_cast<int32_t>(r.model.size()) - property_bytes);
+  // Each group prints its two summary lines, the cards only warnings, then the element
+  // card reader its countdown (only the rigid elements count down to a multiple of 10 here)
+  // and the line that clears it, and the group ends with a line end.
+  const std::string out = r.out.substr(r.out.find('\n', r.out.find("Number of elements")) + 1);
+  const std::string countdown = std::string(c.what).rfind("rigid", 0) == 0 ? "   0 \r" : "";
+  const std::string cleared = countdown + std::string(39, ' ') + "\r\n";
+  EXPECT_EQ(out.substr(0, c.printed.size() + cleared.size()), c.printed + cleared) << r.out;
+}
+
+// Named by the case's text up to its colon, and the width.
+INSTANTIATE_TEST_SUITE_P(EveryElementType, GroupBlocks,
+                         testing::Combine(testing::ValuesIn(cases()), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<BlockCase, bool>>& info) {
+                           const std::string what = std::get<0>(info.param).what;
+                           return test_name(what.substr(0, what.find(':'))) +
+                                  (std::get<1>(info.param) ? "_long" : "_short");
+                         });
 
 }  // namespace
 }  // namespace zemb::test

@@ -234,41 +234,6 @@ TEST_F(InDirectory, PromptForTheDeck) {
                             "\nStop - Program terminated.\n");
 }
 
-TEST(Banner, ChosenByTheProgramName) {
-  struct Case {
-    const char* argv0;
-    const char* banner;
-  };
-  const Case cases[] = {{"zemb", "ZEMB (Make"},
-                        {"./zemb", "ZEMB (Make"},
-                        {"ZEMB.EXE", "ZEMB (Make"},
-                        {"/usr/bin/zethm", "ZETHM (Make"},
-                        {"ZETHM.EXE", "ZETHM (Make"},
-                        {"translator", nullptr},
-                        {"C:\\TEVRA\\ZEMB\\RUN.EXE", "ZEMB (Make"}};
-  for (const Case& c : cases) {
-    RunOptions o;
-    o.argv0 = c.argv0;
-    o.console_lines = {""};
-    Outcome r = run_zemb({}, o);
-    if (c.banner) {
-      EXPECT_EQ(r.out.find("\n\nZEMB/ZETHM developers   "), 0u) << c.argv0;
-      EXPECT_NE(r.out.find(c.banner), std::string::npos) << c.argv0;
-    } else {
-      EXPECT_EQ(r.out.find("** Memory Dynamically Allocated = 64000 bytes\n"), 0u) << r.out;
-    }
-  }
-}
-
-TEST(Options, HelpAndVersionAlone) {
-  Outcome help = run_zemb({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("TEVD"), std::string::npos);
-  Outcome version = run_zemb({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("zemb ", 0), 0u);
-}
-
 }  // namespace
 }  // namespace zemb::test
 
@@ -289,20 +254,6 @@ TEST(Header, FileNamesOfAnyLength) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("** Output file name   = " + model + "\n"), std::string::npos);
   EXPECT_TRUE(file_exists(model));
-}
-
-TEST(Console, ColoursOnlyWhenAsked) {
-  RunOptions plain;
-  plain.console_lines = {""};
-  EXPECT_EQ(run_zemb({}, plain).out.find('\x1b'), std::string::npos);
-
-  RunOptions coloured = plain;
-  coloured.tweak = [](Host& h) { h.use_color = true; };
-  std::string out = run_zemb({}, coloured).out;
-  // Yellow on green for the banner, yellow on blue from the memory line, reset at the end.
-  EXPECT_EQ(out.find("\x1b[93;42m\n\n"), 0u) << out;
-  EXPECT_NE(out.find("\x1b[93;44m** Memory Dynamically Allocated"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b[0m\nStop - Program terminated.\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "support/test_name.h"
 
 namespace zemb::test {
 namespace {
@@ -254,6 +255,7 @@ TEST(Long2Short, LayoutTablesMatchTheDeclaredSizes) {
 // With `distinct` every long byte gets its own value instead, to catch fields copied from or to
 // the wrong place.
 struct Fill {
+  const char* name;
   const char* what;
   int32_t narrowed_in;
   uint16_t narrowed_out;
@@ -262,11 +264,13 @@ struct Fill {
 };
 
 const Fill kFills[] = {
-    {"65537 keeps its low half, a small real", 65537, 1, std::bit_cast<uint32_t>(0.00001f), false},
-    {"-1 becomes 0xFFFF, a signalling NaN", -1, 0xFFFF, 0x7F800001u, false},
-    {"100000 becomes 34464, a negative NaN with payload", 100000, 34464, 0xFFC12345u, false},
-    {"-32768 becomes 0x8000, a denormal", -32768, 0x8000, 0x00000001u, false},
-    {"every byte distinct", 0, 0, 0, true},
+    {"low_half", "65537 keeps its low half, a small real", 65537, 1,
+     std::bit_cast<uint32_t>(0.00001f), false},
+    {"minus_one", "-1 becomes 0xFFFF, a signalling NaN", -1, 0xFFFF, 0x7F800001u, false},
+    {"large", "100000 becomes 34464, a negative NaN with payload", 100000, 34464, 0xFFC12345u,
+     false},
+    {"lowest", "-32768 becomes 0x8000, a denormal", -32768, 0x8000, 0x00000001u, false},
+    {"distinct", "every byte distinct", 0, 0, 0, true},
 };
 
 Bytes fill_long(const Conversion& conv, const Fill& fill) {
@@ -299,24 +303,37 @@ Bytes expected_field(const Field& f, const Fill& fill, const Bytes& longrec, int
   return out;
 }
 
-TEST(Long2Short, EveryFieldNarrowedOrCopiedBitForBit) {
-  for (const Conversion& conv : conversions()) {
-    for (const Fill& fill : kFills) {
-      SCOPED_TRACE(std::string(conv.name) + ", " + fill.what);
-      Bytes longrec = fill_long(conv, fill);
-      Bytes shortrec = convert(conv, longrec);
-      int long_at = 0, short_at = 0;
-      for (const Field& f : conv.fields) {
-        Bytes want = expected_field(f, fill, longrec, long_at);
-        Bytes got = bytes_of(shortrec, short_at, f.short_bytes());
-        EXPECT_EQ(hex(got), hex(want))
-            << "field " << f.name << " at short offset " << short_at << " (long " << long_at << ")";
-        long_at += f.long_bytes();
-        short_at += f.short_bytes();
-      }
-    }
+void PrintTo(const Conversion& c, std::ostream* os) {
+  *os << c.name;
+}
+void PrintTo(const Fill& f, std::ostream* os) {
+  *os << f.what;
+}
+
+class Long2ShortFields : public testing::TestWithParam<std::tuple<Conversion, Fill>> {};
+
+TEST_P(Long2ShortFields, EveryFieldNarrowedOrCopiedBitForBit) {
+  const auto& [conv, fill] = GetParam();
+  Bytes longrec = fill_long(conv, fill);
+  Bytes shortrec = convert(conv, longrec);
+  int long_at = 0, short_at = 0;
+  for (const Field& f : conv.fields) {
+    Bytes want = expected_field(f, fill, longrec, long_at);
+    Bytes got = bytes_of(shortrec, short_at, f.short_bytes());
+    EXPECT_EQ(hex(got), hex(want))
+        << "field " << f.name << " at short offset " << short_at << " (long " << long_at << ")";
+    long_at += f.long_bytes();
+    short_at += f.short_bytes();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryConversion, Long2ShortFields,
+                         testing::Combine(testing::ValuesIn(conversions()),
+                                          testing::ValuesIn(kFills)),
+                         [](const testing::TestParamInfo<std::tuple<Conversion, Fill>>& info) {
+                           return test_name(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 // --- Worked cases
 // ---------------------------------------------------------------------------------
@@ -327,6 +344,7 @@ struct At {
 };
 
 struct Worked {
+  const char* name;
   const char* what;
   const char* conversion;
   std::vector<At> long_fields;   // the rest of the long record is zero
@@ -334,60 +352,79 @@ struct Worked {
 };
 
 const Worked kWorked[] = {
-    {"special node 70000 narrows to 4464, a code of -1 to 65535",
+    {"special_node_codes",
+     "special node 70000 narrows to 4464, a code of -1 to 65535",
      "specialnode",
      {{0, i32(70000)}, {4, i32(-1)}, {24, i32(-1)}},
      {{0, u16(4464)}, {2, u16(65535)}, {12, {0xFF, 0xFF}}}},
-    {"truss 5 6, material 2, Tref 20.5 keeps the real's four bytes",
+    {"truss_real",
+     "truss 5 6, material 2, Tref 20.5 keeps the real's four bytes",
      "ty1prop",
      {{0, i32(5)}, {4, i32(6)}, {8, u16(2)}, {10, f32(20.5f)}},
      {{0, u16(5)}, {2, u16(6)}, {4, u16(2)}, {6, {0x00, 0x00, 0xA4, 0x41}}}},
-    {"RTOL 0.00001 moves from offset 32 to 16 unchanged",
+    {"mode_rtol",
+     "RTOL 0.00001 moves from offset 32 to 16 unchanged",
      "mode",
      {{32, f32(0.00001f)}, {36, le32(0x7FA00001u)}},
      {{16, {0xAC, 0xC5, 0x27, 0x37}}, {20, {0x01, 0x00, 0xA0, 0x7F}}}},
-    {"the fifth BCface item of a tetrahedron ends the 38-byte short record",
+    {"tetrahedron_bcface",
+     "the fifth BCface item of a tetrahedron ends the 38-byte short record",
      "ty38prop",
      {{48, u16(11)}, {56, u16(0xBEEF)}},
      {{28, u16(11)}, {36, {0xEF, 0xBE}}}},
-    {"ELFACTOR npar[17] of 100000 gives 34464",
+    {"elf_npar",
+     "ELFACTOR npar[17] of 100000 gives 34464",
      "elf",
      {{80, u16(0x1234)}, {82 + 4 * 17, i32(100000)}},
      {{80, u16(0x1234)}, {82 + 2 * 17, {0xA0, 0x86}}}},
-    {"TELFACTOR npar[0] of 65537 gives 1 beside its copied flags",
+    {"telf_npar",
+     "TELFACTOR npar[0] of 65537 gives 1 beside its copied flags",
      "telf",
      {{48, u16(0x8001)}, {50, i32(65537)}},
      {{48, u16(0x8001)}, {50, u16(1)}}},
-    {"the centrifugal record's len stays the long size 32 for its writer to set",
+    {"centrif_len",
+     "the centrifugal record's len stays the long size 32 for its writer to set",
      "centrif",
      {{0, i32(32)}, {4, i32(1)}, {12, i32(2)}},
      {{0, u16(32)}, {2, u16(1)}, {6, u16(2)}}},
-    {"the modal record's len stays the long size 44 for its writer to set",
+    {"mode_len",
+     "the modal record's len stays the long size 44 for its writer to set",
      "mode",
      {{0, i32(44)}, {4, i32(2)}},
      {{0, u16(44)}, {2, u16(2)}}},
-    {"main header: nsnodes 70000 to 4464, lchoff and runid keep all 32 bits",
+    {"main_header",
+     "main header: nsnodes 70000 to 4464, lchoff and runid keep all 32 bits",
      "mhdr",
      {{12, i32(70000)}, {72, i32(0x12345678)}, {76, i32(-2)}},
      {{8, u16(4464)}, {54, {0x78, 0x56, 0x34, 0x12}}, {58, {0xFE, 0xFF, 0xFF, 0xFF}}}},
-    {"a beam's release characters and offsets are copied",
+    {"beam_releases",
+     "a beam's release characters and offsets are copied",
      "ty2prop",
      {{24, {0x80, 0x7F}}, {38, f32(-0.0f)}},
      {{18, {0x80, 0x7F}}, {32, {0x00, 0x00, 0x00, 0x80}}}},
 };
 
-TEST(Long2Short, WorkedCases) {
-  for (const Worked& w : kWorked) {
-    SCOPED_TRACE(w.what);
-    const Conversion& conv = conversion_named(w.conversion);
-    Bytes longrec(conv.long_size, 0);
-    for (const At& f : w.long_fields) put(longrec, f.offset, f.value);
-    Bytes shortrec = convert(conv, longrec);
-    for (const At& f : w.short_fields)
-      EXPECT_EQ(hex(bytes_of(shortrec, f.offset, int(f.value.size()))), hex(f.value))
-          << "short offset " << f.offset;
-  }
+void PrintTo(const Worked& w, std::ostream* os) {
+  *os << w.what;
 }
+
+class Long2ShortWorked : public testing::TestWithParam<Worked> {};
+
+TEST_P(Long2ShortWorked, ShortFieldsHoldTheWorkedValues) {
+  const Worked& w = GetParam();
+  const Conversion& conv = conversion_named(w.conversion);
+  Bytes longrec(conv.long_size, 0);
+  for (const At& f : w.long_fields) put(longrec, f.offset, f.value);
+  Bytes shortrec = convert(conv, longrec);
+  for (const At& f : w.short_fields)
+    EXPECT_EQ(hex(bytes_of(shortrec, f.offset, int(f.value.size()))), hex(f.value))
+        << "short offset " << f.offset;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Long2ShortWorked, testing::ValuesIn(kWorked),
+                         [](const testing::TestParamInfo<Worked>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zemb::test

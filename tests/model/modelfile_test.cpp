@@ -88,3 +88,103 @@ TEST(ModelFile, LinkIsWrittenThroughAndPermissionsKept) {
 
 }  // namespace
 }  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+const char kNamedDeck[] = "NAMES\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
+
+// A model whose own name is as long as the file system allows still gets written: the
+// temporary file beside it has a short name of its own.
+class LongModelName : public testing::TestWithParam<size_t> {};
+
+TEST_P(LongModelName, IsWritten) {
+  const size_t length = GetParam();
+  TempDir dir;
+  const std::string stem(length - 4, 'm');
+  std::string deck = dir.write(stem + ".dat", kNamedDeck);
+  Outcome r = run_zemb({deck});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(file_exists(dir.file(stem + ".lst")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator{}),
+            2);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToTheLimit, LongModelName, testing::Values(240, 249, 252, 255));
+
+}  // namespace
+}  // namespace zemb::test
+
+namespace zemb::test {
+namespace {
+
+#ifndef _WIN32
+// Symbolic links: POSIX only.
+const char kLinkedDeck[] = "LINKS\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
+
+// The model's name is a symbolic link (or a chain of them) whose last target does not exist
+// yet: the target is created, as opening the name for writing would, and the links stay.
+struct DanglingLink {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> links;  // name, what it holds
+  std::string made;  // the file that gets the model, relative to the test's directory
+};
+
+void PrintTo(const DanglingLink& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class DanglingLinks : public testing::TestWithParam<DanglingLink> {};
+
+TEST_P(DanglingLinks, TargetIsCreatedAndLinksKept) {
+  const DanglingLink& c = GetParam();
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("out"));
+  std::string deck = dir.write("m.dat", kLinkedDeck);
+  for (const auto& [name, text] : c.links) {
+    std::string held = text.front() == '@' ? dir.file(text.substr(1)) : text;  // @: absolute
+    std::filesystem::create_symlink(held, dir.file(name));
+  }
+  Outcome r = run_zemb({deck});
+  EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
+  for (const auto& [name, text] : c.links)
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << c.what << ": " << name;
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file(c.made))))
+      << c.what;
+  EXPECT_EQ(read_file(dir.file(c.made)).substr(0, 4), std::string("\x40\x00\x14\x00", 4)) << c.what;
+  // Nothing else was made: no temporary file beside the target.
+  size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+    files += e.is_regular_file() && !e.is_symlink();
+  EXPECT_EQ(files, 2u) << c.what;  // the deck and the model
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DanglingLinks,
+    testing::Values(DanglingLink{"relative", {{"m.lst", "out/made.lst"}}, "out/made.lst"},
+                    DanglingLink{"absolute", {{"m.lst", "@out/made.lst"}}, "out/made.lst"},
+                    DanglingLink{
+                        "chain", {{"m.lst", "next"}, {"next", "out/made.lst"}}, "out/made.lst"},
+                    DanglingLink{"relative to the link's own directory",
+                                 {{"m.lst", "out/hop"}, {"out/hop", "../made.lst"}},
+                                 "made.lst"}));
+
+TEST(ModelFile, DanglingLinkIntoAMissingDirectoryCannotBeOpened) {
+  TempDir dir;
+  std::string deck = dir.write("m.dat", kLinkedDeck);
+  std::filesystem::create_symlink("nowhere/made.lst", dir.file("m.lst"));
+  Outcome r = run_zemb({deck});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("\a\a   Cannot open output file\n"), std::string::npos) << r.out;
+  EXPECT_EQ(std::filesystem::read_symlink(dir.file("m.lst")), "nowhere/made.lst");
+  EXPECT_FALSE(file_exists(dir.file("nowhere")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator{}),
+            2);
+}
+
+#endif  // _WIN32
+
+}  // namespace
+}  // namespace zemb::test

@@ -403,8 +403,9 @@ TEST(NodeSchemes, MalformedCoordinateIsReportedByThePassThatReadsItFirst) {
     else
       EXPECT_LT(heading, error);
     const std::string caret = std::string(z + 4, ' ') + "^\n";
-    EXPECT_NE(r.outcome.err.find(":703:\n" + bad + "\n" + caret), std::string::npos)
-        << r.outcome.err;
+    const std::string where = ":703:" + std::to_string(z + 5) + ": error: Non-float value";
+    EXPECT_NE(r.outcome.err.find(where), std::string::npos) << r.outcome.err;
+    EXPECT_NE(r.outcome.err.find("\n" + bad + "\n" + caret), std::string::npos) << r.outcome.err;
   }
 }
 

@@ -58,6 +58,8 @@ class RunFixture {
     run_->con.flush();
     return out_;
   }
+  // The context lines written on standard error.
+  const std::string& err() const { return err_; }
   // Calls f; returns the exit status when the run ended inside it, -1 when f returned.
   int call(const std::function<void(Run&)>& f);
   // Opens the model file that the phase writes; model() commits it and returns its bytes.

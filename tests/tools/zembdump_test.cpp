@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -416,6 +420,27 @@ TYPED_TEST(ZembdumpTest, VtkFileOpensInMeshioWithTheNaturalCellTypes) {
             "4 5 6\n");
 }
 
+// The data arrays are binary unless text is asked for; both read the same in meshio.
+TYPED_TEST(ZembdumpTest, VtkDataArraysAreBinaryUnlessTextIsAsked) {
+  std::string path = this->write(this->sample.bytes);
+  std::string binary = this->dir.file("binary.vtu"), text = this->dir.file("text.vtu");
+  ASSERT_EQ(dump({"--vtk", binary, path}).status, 0);
+  ASSERT_EQ(dump({"--vtk", text, "--ascii", path}).status, 0);
+  const std::string b = read_file(binary), t = read_file(text);
+  EXPECT_EQ(b.find("format=\"ascii\""), std::string::npos);
+  EXPECT_NE(b.find("<AppendedData encoding=\"raw\">\n   _"), std::string::npos);
+  EXPECT_EQ(t.find("format=\"appended\""), std::string::npos);
+  EXPECT_NE(t.find("<DataArray type=\"Int32\" Name=\"bc\" format=\"ascii\">\n"
+                   "          63 0 0 0 0 0 0 0\n"
+                   "          0\n"
+                   "        </DataArray>\n"),
+            std::string::npos)
+      << t;
+  const std::string b_mesh = meshio_summary(this->dir, binary);
+  EXPECT_EQ(b_mesh, meshio_summary(this->dir, text));
+  EXPECT_EQ(b_mesh.substr(0, 2), "9\n") << b_mesh;
+}
+
 #endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
@@ -548,19 +573,53 @@ TEST(Zembdump, GroupsWithoutBlocksAreNoted) {
 TEST(Zembdump, CommandLine) {
   Result help = dump({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: zembdump [--json] [--vtk OUT.vtu] FILE\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: zembdump [--json] [--vtk OUT.vtu [--ascii]] FILE\n", 0), 0u);
+  Result version = dump({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zembdump " ZEMB_VERSION "\n");
+  // A wrong command line is told apart from a damaged file by its status.
   const std::vector<std::string> wrong[] = {{}, {"--frobnicate", "x"}, {"--vtk"}, {"a", "b"}};
   for (const auto& args : wrong) {
     Result r = dump(args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Usage:"), std::string::npos);
   }
+  EXPECT_EQ(dump({"--ascii", "m.lst"}).status, 2);  // without --vtk
   Result missing = dump({"/nonexistent/model.lst"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "zembdump: /nonexistent/model.lst: cannot be read\n");
+  EXPECT_EQ(missing.err,
+            "zembdump: /nonexistent/model.lst: cannot be read (No such file or directory)\n");
+}
+
+// The manual page names every option of the usage text and every exit status.
+TEST(Zembdump, ManualPageCoversTheCommandLine) {
+  const std::string page = read_file(std::string(ZEMB_SOURCE_DIR) + "/doc/zembdump.1");
+  ASSERT_EQ(page.rfind(".TH ZEMBDUMP 1 ", 0), 0u);
+  const std::string usage = dump({"--help"}).out;
+  for (const char* option : {"--json", "--vtk", "--ascii", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(usage.find(option), std::string::npos);
+    std::string roff = option;
+    for (size_t k = 0; (k = roff.find('-', k)) != std::string::npos; k += 2) roff.insert(k, "\\");
+    EXPECT_NE(page.find(roff), std::string::npos);
+  }
+  for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH EXAMPLES"}) {
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  }
+  for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n"}) {
+    EXPECT_NE(page.find(status), std::string::npos) << status;
+  }
 }
 
 #ifndef _WIN32
+// Runs the installed program through the shell; returns the exit status.
+int shell_status(const std::string& command) {
+  int rc = std::system(command.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+const std::string kProgram = ZEMBDUMP_BINARY;
+
 // The installed program itself: exit status and streams.
 TEST(Zembdump, ProgramExitStatus) {
   TempDir dir;
@@ -568,16 +627,224 @@ TEST(Zembdump, ProgramExitStatus) {
   std::string good = dir.write("good.lst", s.bytes);
   std::string cut = dir.write("cut.lst", s.bytes.substr(0, 100));
   auto status = [](const std::string& args) {
-    int rc = std::system((std::string(ZEMBDUMP_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return shell_status(kProgram + " " + args + " >/dev/null 2>&1");
   };
   EXPECT_EQ(status("--help"), 0);
+  EXPECT_EQ(status("--version"), 0);
   EXPECT_EQ(status(good), 0);
   EXPECT_EQ(status("--json " + good), 0);
   EXPECT_EQ(status(cut), 1);
-  EXPECT_EQ(status(""), 1);
+  EXPECT_EQ(status(""), 2);
+  EXPECT_EQ(status("--frobnicate " + good), 2);
 }
 
+// Anything but a readable regular file is refused at once: a directory, a device that would be
+// read without end, a FIFO that would block, a file without read permission.
+TEST(Zembdump, OnlyARegularFileIsRead) {
+  TempDir dir;
+  std::string fifo = dir.file("fifo.lst");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string locked = dir.write("locked.lst", Sample<Short>().bytes);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.path().string(), "not a regular file (a directory)"},
+      {"/dev/zero", "not a regular file (a device)"},
+      {fifo, "not a regular file (a pipe)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::vector<std::string> modes[] = {
+        {c.path}, {"--json", c.path}, {"--vtk", dir.file("m.vtu"), c.path}};
+    for (const auto& args : modes) {
+      Result r = dump(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "zembdump: " + c.path + ": " + c.message + "\n");
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  if (geteuid() != 0) {  // root reads it all the same
+    Result r = dump({locked});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zembdump: " + locked + ": cannot be read (Permission denied)\n");
+  }
+  // The program itself, where an uncaught exception or a blocked open would show.
+  EXPECT_EQ(shell_status("timeout 10 " + kProgram + " " + dir.path().string() + " 2>/dev/null"), 1);
+  EXPECT_EQ(shell_status("timeout 10 " + kProgram + " " + fifo + " 2>/dev/null"), 1);
+}
+
+// No output may overwrite the model, whatever name it is reached by.
+TEST(Zembdump, TheModelIsNeverAnOutput) {
+  TempDir dir;
+  const std::string bytes = Sample<Long>().bytes;
+  std::string model = dir.write("model.lst", bytes);
+  std::string link = dir.file("link.vtu");
+  ASSERT_EQ(symlink(model.c_str(), link.c_str()), 0);
+  std::string hard = dir.file("hard.vtu");
+  ASSERT_EQ(::link(model.c_str(), hard.c_str()), 0);
+  for (const std::string& out : {model, link, hard, dir.path().string() + "/./model.lst"}) {
+    SCOPED_TRACE(out);
+    Result r = dump({"--vtk", out, model});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "zembdump: " + out + ": is the model file " + model + " itself; not overwritten\n");
+    EXPECT_EQ(read_file(model), bytes);
+  }
+  for (const char* mode : {"", "--json"}) {
+    SCOPED_TRACE(mode);
+    std::string command =
+        kProgram + " " + mode + " " + model + " >>" + model + " 2>" + dir.file("err.txt");
+    EXPECT_EQ(shell_status(command), 1);
+    EXPECT_EQ(read_file(dir.file("err.txt")), "zembdump: the standard output is the model file " +
+                                                  model + " itself; nothing written\n");
+    EXPECT_EQ(read_file(model), bytes);
+  }
+}
+
+// A long-record model of `nodes` nodes on a line and one truss group joining each to the next.
+std::string line_model(int32_t nodes) {
+  const char title[] = "LINE";
+  LONG_MAIN_HDR h{};
+  h.len = sizeof h;
+  h.version = -20;
+  h.ghlen = sizeof(LONG_FGROUP_HDR);
+  h.txtlen = sizeof title;
+  h.nnodes = nodes;
+  h.ngroups = 1;
+  LONG_FGROUP_HDR g{};
+  g.type = 1;
+  g.nele = nodes - 1;
+  g.fixlen = sizeof(LONG_ELFACTOR);
+  g.narray = 1;
+  g.proplen = sizeof(LONG_TY1_PROP);
+  g.numnode = 2;
+  g.arrayoff = sizeof g + sizeof(LONG_ELFACTOR);
+  g.propoff = g.arrayoff + sizeof(LONG_FARRAY_HDR) + sizeof(TY1_MAT);
+  h.lchoff = sizeof h + sizeof title + nodes * sizeof(FNODE) + g.propoff;
+  std::string bytes;
+  put(bytes, h);
+  bytes.append(title, sizeof title);
+  for (int32_t k = 0; k < nodes; ++k) {
+    FNODE n{};
+    n.ptt = {static_cast<float>(k), 0, 0};
+    put(bytes, n);
+  }
+  put(bytes, g);
+  put(bytes, LONG_ELFACTOR{});
+  put(bytes, LONG_FARRAY_HDR{1, sizeof(TY1_MAT)});
+  put(bytes, TY1_MAT{3.0e7f, 0, 0, 1});
+  for (int32_t k = 1; k < nodes; ++k) {
+    LONG_TY1_PROP r{};
+    r.i = k;
+    r.j = k + 1;
+    r.Matid = 1;
+    put(bytes, r);
+  }
+  put(bytes, int64_t{0});  // the closing record
+  return bytes;
+}
+
+struct Measured {
+  int status = -1;
+  long peak_kb = 0;  // largest resident set
+};
+
+// Runs the program with its standard output into a file, and measures it.
+Measured run_measured(const std::vector<std::string>& args, const std::string& out) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(kProgram.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Measured m;
+  int status = 0;
+  struct rusage usage {};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+    m.status = WEXITSTATUS(status);
+    m.peak_kb = usage.ru_maxrss;
+  }
+  return m;
+}
+
+// Each output is written as the file is walked, so memory does not grow with the model: a
+// model of 5 MB, which took 26 to 92 times its size to show, now takes a few megabytes.
+TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
+  TempDir dir;
+  const int32_t nodes = 150000;
+  std::string model = dir.write("line.lst", line_model(nodes));
+#if defined(__SANITIZE_ADDRESS__)
+  const long bound_kb = 128 * 1024;  // the sanitizer's shadow memory and quarantine come on top
+#else
+  const long bound_kb = 32 * 1024;
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    const char* name;
+  };
+  const std::string vtu = dir.file("line.vtu");
+  const Case cases[] = {
+      {{model}, "listing"},
+      {{"--json", model}, "json"},
+      {{"--vtk", vtu, model}, "vtk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = dir.file(std::string(c.name) + ".out");
+    Measured m = run_measured(c.args, out);
+    ASSERT_EQ(m.status, 0);
+    EXPECT_LT(m.peak_kb, bound_kb);
+  }
+  // What was written is whole: the last node and the last element record, the counts.
+  std::string listing = read_file(dir.file("listing.out"));
+  const int64_t last_node = sizeof(LONG_MAIN_HDR) + 5 + int64_t{nodes - 1} * 18;
+  EXPECT_NE(listing.find("    [150000] @" + std::to_string(last_node) +
+                         "  ptt=(149999.0, 0.0, 0.0)  bc=0  flags=0  temp=0.0\n"),
+            std::string::npos);
+  EXPECT_NE(listing.find("  i=149999  j=150000  Matid=1  Tref=0.0\n"), std::string::npos);
+  EXPECT_NE(listing.find("\nthe file agrees with its header ("), std::string::npos);
+  auto j = nlohmann::json::parse(read_file(dir.file("json.out")));
+  EXPECT_EQ(j["nodes"]["count"], nodes);
+  EXPECT_EQ(j["nodes"]["items"][nodes - 1]["ptt"]["x"], 149999.0);
+  EXPECT_EQ(j["groups"][0]["properties"]["items"][nodes - 2]["j"], nodes);
+  EXPECT_EQ(j["disagreements"], 0);
+  EXPECT_EQ(read_file(dir.file("vtk.out")), vtu + ": 150000 points, 149999 cells\n");
+  std::string mesh = meshio_summary(dir, vtu);
+  EXPECT_EQ(mesh.substr(0, mesh.find('\n', 7) + 1), "150000\nline:149999\n") << mesh;
+}
+
+// A full device or file system: every write is checked, so the run fails with a message.
+TEST(Zembdump, OutputThatCannotBeWrittenFails) {
+  TempDir dir;
+  std::string model = dir.write("model.lst", Sample<Long>().bytes);
+  std::string err = dir.file("err.txt");
+  const std::string full = "the standard output cannot be written (No space left on device)\n";
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {model, full},
+      {"--json " + model, full},
+      {"--vtk " + dir.file("m.vtu") + " " + model, full},
+      {"--vtk /dev/full " + model, "/dev/full: cannot be written (No space left on device)\n"},
+      {"--version", full},
+      {"--help", full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(shell_status(kProgram + " " + c.args + " >/dev/full 2>" + err), 1);
+    EXPECT_EQ(read_file(err), "zembdump: " + c.message);
+  }
+}
 #endif  // _WIN32
 
 }  // namespace

@@ -31,19 +31,26 @@ Json real(float v) {
 
 // Collects the fields of one record. Scalars come by value; arrays are copied out of the record's
 // bytes, because a packed member cannot be bound to a reference.
+// Quiet, it collects nothing: only the element's corners are wanted.
 struct Fields {
   const uint8_t* base;
+  bool quiet = false;
   Json obj = Json::object();
 
   template <class T>
   requires std::is_integral_v<T>
-  void add(const char* name, T v) { obj[name] = static_cast<int64_t>(v); }
-  void add(const char* name, float v) { obj[name] = real(v); }
+  void add(const char* name, T v) {
+    if (!quiet) obj[name] = static_cast<int64_t>(v);
+  }
+  void add(const char* name, float v) {
+    if (!quiet) obj[name] = real(v);
+  }
   void add(const char* name, fpoint3st p) {
-    obj[name] = Json{{"x", real(p.x)}, {"y", real(p.y)}, {"z", real(p.z)}};
+    if (!quiet) obj[name] = Json{{"x", real(p.x)}, {"y", real(p.y)}, {"z", real(p.z)}};
   }
   template <class A>
   void array(const char* name, size_t offset) {
+    if (quiet) return;
     using E = std::remove_extent_t<A>;
     Json items = Json::array();
     for (size_t k = 0; k < std::extent_v<A>; ++k) {
@@ -73,14 +80,38 @@ Json decode(const uint8_t* bytes, int64_t, ElementCorners* cell) {
   return std::move(f.obj);
 }
 
+template <class R, const auto& Describe>
+ElementCorners corners(const uint8_t* bytes) {
+  R r;
+  std::memcpy(&r, bytes, sizeof r);
+  Fields f{bytes, true};
+  ElementCorners cell;
+  Describe(f, r, &cell);
+  return cell;
+}
+
 template <class L, class S, const auto& Describe>
 constexpr Layout pair(const char* long_name, const char* short_name) {
-  return {long_name, short_name, sizeof(L), sizeof(S), decode<L, Describe>, decode<S, Describe>};
+  return {long_name,
+          short_name,
+          sizeof(L),
+          sizeof(S),
+          decode<L, Describe>,
+          decode<S, Describe>,
+          corners<L, Describe>,
+          corners<S, Describe>};
 }
 
 template <class R, const auto& Describe>
 constexpr Layout one(const char* name) {
-  return {name, name, sizeof(R), sizeof(R), decode<R, Describe>, decode<R, Describe>};
+  return {name,
+          name,
+          sizeof(R),
+          sizeof(R),
+          decode<R, Describe>,
+          decode<R, Describe>,
+          corners<R, Describe>,
+          corners<R, Describe>};
 }
 
 void set_cell(ElementCorners* cell, Shape shape, std::vector<int64_t> nodes, int64_t matid) {

@@ -19,6 +19,8 @@ struct ElementCorners {
 };
 
 using DecodeFn = Json (*)(const uint8_t* bytes, int64_t size, ElementCorners* cell);
+// The element's corners alone, without the fields (the mesh needs nothing else).
+using CornersFn = ElementCorners (*)(const uint8_t* bytes);
 
 // A record with a long and a short variant (the two names and sizes equal when it has one).
 struct Layout {
@@ -28,10 +30,13 @@ struct Layout {
   int64_t short_size;
   DecodeFn long_decode;
   DecodeFn short_decode;
+  CornersFn long_corners = nullptr;  // element records only
+  CornersFn short_corners = nullptr;
 
   const char* name(bool long_records) const { return long_records ? long_name : short_name; }
   int64_t size(bool long_records) const { return long_records ? long_size : short_size; }
   DecodeFn decode(bool long_records) const { return long_records ? long_decode : short_decode; }
+  CornersFn corners(bool long_records) const { return long_records ? long_corners : short_corners; }
   // Whether an item of nbytes can be read with this layout.
   bool fits(bool long_records, int64_t nbytes) const;
 };

@@ -1,5 +1,6 @@
-// The listing and the JSON document, both rendered from the walker's section tree, so the two
+// The listing and the JSON document, both written as the walker tells its sections, so the two
 // always hold the same content.
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -11,139 +12,418 @@ namespace {
 
 const auto kReplace = Json::error_handler_t::replace;  // titles need not be UTF-8
 
-std::string value_text(const Json& v) {
+// Appends to text rather than building partial strings: a field is shown once per record, and
+// millions of records pass through here.
+void append_value(std::string& text, const Json& v) {
   if (v.is_object() && v.size() == 3 && v.contains("x") && v.contains("y") && v.contains("z")) {
-    return "(" + value_text(v["x"]) + ", " + value_text(v["y"]) + ", " + value_text(v["z"]) + ")";
-  }
-  if (v.is_object()) {
-    std::string s = "{";
+    text += '(';
+    append_value(text, v["x"]);
+    text += ", ";
+    append_value(text, v["y"]);
+    text += ", ";
+    append_value(text, v["z"]);
+    text += ')';
+  } else if (v.is_object()) {
+    text += '{';
     for (auto it = v.begin(); it != v.end(); ++it) {
-      if (it != v.begin()) s += " ";
-      s += it.key() + "=" + value_text(it.value());
+      if (it != v.begin()) text += ' ';
+      text += it.key();
+      text += '=';
+      append_value(text, it.value());
     }
-    return s + "}";
-  }
-  if (v.is_array()) {
-    std::string s = "[";
-    for (size_t k = 0; k < v.size(); ++k) s += (k ? ", " : "") + value_text(v[k]);
-    return s + "]";
-  }
-  return v.dump(-1, ' ', false, kReplace);
-}
-
-void heading(std::ostream& out, const std::string& indent, const Section& s) {
-  out << indent << s.title << "  @" << s.offset << ", " << s.size << " bytes";
-  if (!s.record.empty()) {
-    if (s.single) {
-      out << ", " << s.record;
-    } else {
-      out << ", " << s.items.size() << " x " << s.item_size << " bytes " << s.record;
+    text += '}';
+  } else if (v.is_array()) {
+    text += '[';
+    for (size_t k = 0; k < v.size(); ++k) {
+      if (k) text += ", ";
+      append_value(text, v[k]);
     }
-  }
-  out << "\n";
-}
-
-void section_listing(std::ostream& out, const std::string& indent, const Section& s) {
-  heading(out, indent, s);
-  std::string inner = indent + "    ";
-  if (s.single && !s.items.empty()) {
-    size_t width = 0;
-    for (auto it = s.items[0].begin(); it != s.items[0].end(); ++it) {
-      width = std::max(width, it.key().size());
-    }
-    for (auto it = s.items[0].begin(); it != s.items[0].end(); ++it) {
-      out << inner << it.key() << std::string(width - it.key().size(), ' ') << " = "
-          << value_text(it.value()) << "\n";
-    }
+    text += ']';
   } else {
-    for (size_t k = 0; k < s.items.size(); ++k) {
-      out << inner << "[" << k + 1 << "] @" << s.offset + static_cast<int64_t>(k) * s.item_size;
-      for (auto it = s.items[k].begin(); it != s.items[k].end(); ++it) {
-        out << "  " << it.key() << "=" << value_text(it.value());
-      }
-      out << "\n";
-    }
+    text += v.dump(-1, ' ', false, kReplace);
   }
-  for (const Section& child : s.children) section_listing(out, inner, child);
 }
 
-Json section_json(const Section& s) {
-  Json j = Json::object();
-  for (auto it = s.facts.begin(); it != s.facts.end(); ++it) j[it.key()] = it.value();
-  if (!s.record.empty()) j["record"] = s.record;
-  j["offset"] = s.offset;
-  j["size"] = s.size;
-  if (s.single) {
-    j["fields"] = s.items.empty() ? Json::object() : s.items[0];
-  } else if (s.item_size > 0) {
-    j["count"] = s.items.size();
-    j["item_size"] = s.item_size;
-    j["items"] = s.items;
+std::string pad(int depth) {
+  return std::string(static_cast<size_t>(depth) * 2, ' ');
+}
+
+// Counts the sections that a walk finished before its fault, and learns the record width.
+class Outline : public Sink {
+ public:
+  void records(bool long_records) override { long_records_ = long_records; }
+  void begin(const Heading&) override { ++depth_; }
+  void end() override {
+    if (--depth_ == 0) ++finished_;
   }
-  for (const Section& child : s.children) {
-    if (child.in_array) {
-      if (!j.contains(child.key)) j[child.key] = Json::array();
-      j[child.key].push_back(section_json(child));
+  bool long_records() const { return long_records_; }
+  int64_t finished() const { return finished_; }
+
+ private:
+  bool long_records_ = false;
+  int depth_ = 0;
+  int64_t finished_ = 0;
+};
+
+// The sections of the listing: every record of the first `shown` sections of the file (those that
+// were read whole), each section indented under the one holding it.
+class ListingSink : public Sink {
+ public:
+  ListingSink(Writer& w, int64_t shown) : w_(w), shown_(shown) {}
+  unsigned wants() const override { return kRecords | kBlockSizes; }
+
+  void begin(const Heading& h) override {
+    if (open_.empty()) showing_ = top_++ < shown_;
+    std::string indent = pad(2 * static_cast<int>(open_.size()));
+    open_.push_back({h.offset, h.item_size, h.single, 0, indent + "    "});
+    if (!showing_) return;
+    w_ << indent << h.title << "  @" << h.offset << ", " << h.size << " bytes";
+    if (!h.record.empty()) {
+      if (h.single) {
+        w_ << ", " << h.record;
+      } else {
+        w_ << ", " << h.count << " x " << h.item_size << " bytes " << h.record;
+      }
+    }
+    w_ << '\n';
+  }
+
+  void item(const Json& fields) override {
+    Open& s = open_.back();
+    int64_t k = s.items++;
+    if (!showing_) return;
+    line_.clear();
+    if (s.single) {
+      size_t width = 0;
+      for (auto it = fields.begin(); it != fields.end(); ++it) {
+        width = std::max(width, it.key().size());
+      }
+      for (auto it = fields.begin(); it != fields.end(); ++it) {
+        line_ += s.inner;
+        line_ += it.key();
+        line_.append(width - it.key().size(), ' ');
+        line_ += " = ";
+        append_value(line_, it.value());
+        line_ += '\n';
+      }
     } else {
-      j[child.key] = section_json(child);
+      line_ += s.inner;
+      line_ += '[';
+      line_ += std::to_string(k + 1);
+      line_ += "] @";
+      line_ += std::to_string(s.offset + k * s.item_size);
+      for (auto it = fields.begin(); it != fields.end(); ++it) {
+        line_ += "  ";
+        line_ += it.key();
+        line_ += '=';
+        append_value(line_, it.value());
+      }
+      line_ += '\n';
+    }
+    w_ << line_;
+  }
+
+  void end() override { open_.pop_back(); }
+
+ private:
+  struct Open {
+    int64_t offset, item_size;
+    bool single;
+    int64_t items;
+    std::string inner;  // indentation of the records
+  };
+  Writer& w_;
+  int64_t shown_;
+  int64_t top_ = 0;
+  bool showing_ = false;
+  std::vector<Open> open_;
+  std::string line_;
+};
+
+// The checks after the sections, under their own heading when there are any.
+class ChecksSink : public Sink {
+ public:
+  explicit ChecksSink(Writer& w) : w_(w) {}
+  void check(const Check& c) override {
+    if (count_++ == 0) w_ << "\nchecks\n";
+    if (c.ok()) {
+      w_ << "    ok  " << c.what << " = " << c.stated << "\n";
+    } else {
+      ++bad_;
+      w_ << "    !!  " << c.what << ": the file says " << c.stated << ", expected " << c.actual
+         << "\n";
     }
   }
-  return j;
+  int64_t count() const { return count_; }
+  int64_t bad() const { return bad_; }
+
+ private:
+  Writer& w_;
+  int64_t count_ = 0;
+  int64_t bad_ = 0;
+};
+
+class NotesSink : public Sink {
+ public:
+  explicit NotesSink(Writer& w) : w_(w) {}
+  unsigned wants() const override { return kNotes; }
+  void note(const std::string& n) override {
+    if (count_++ == 0) w_ << "\nnotes\n";
+    w_ << "    " << n << "\n";
+  }
+
+ private:
+  Writer& w_;
+  int64_t count_ = 0;
+};
+
+// Writes a JSON value at the given depth of a document indented by two spaces a level, as the
+// library writes the whole document.
+void put_json(Writer& w, const Json& v, int depth) {
+  std::string text = v.dump(2, ' ', false, kReplace);
+  if (depth == 0 || text.find('\n') == std::string::npos) {
+    w << text;
+    return;
+  }
+  std::string indent = "\n" + pad(depth);
+  size_t from = 0;
+  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
+    w << std::string_view(text).substr(from, nl - from) << indent;
+  }
+  w << std::string_view(text).substr(from);
 }
+
+// One object of the document being written: its members so far, and the member whose array is
+// open (the sections of one key that the object keeps in an array).
+struct JsonObject {
+  explicit JsonObject(int d, bool e = true) : depth(d), empty(e) {}
+  int depth;
+  bool empty;
+  std::string open;  // key of the open array
+  int64_t elements = 0;
+  bool rest_waits = false;  // offset and size follow once the open array is closed
+  Heading heading;
+  int64_t items = 0;
+};
+
+void member(Writer& w, JsonObject& o, const std::string& key) {
+  w << (o.empty ? "\n" : ",\n") << pad(o.depth + 1);
+  put_json(w, Json(key), 0);
+  w << ": ";
+  o.empty = false;
+}
+
+// The sections as members of the document: the same members, in the same order, as the library
+// gives a tree of the whole file (whose group blocks begin with their "arrays" member).
+class JsonSink : public Sink {
+ public:
+  explicit JsonSink(Writer& w) : w_(w) { objects_.emplace_back(0, false); }
+  unsigned wants() const override { return kRecords | kBlockSizes | kArraysFirst; }
+
+  void begin(const Heading& h) override {
+    JsonObject& parent = objects_.back();
+    if (!parent.open.empty() && parent.open != h.key) close_array(parent);
+    int depth = parent.depth + 1;
+    if (h.in_array) {
+      if (parent.open != h.key) {
+        member(w_, parent, h.key);
+        parent.open = h.key;
+        parent.elements = 0;
+      }
+      w_ << (parent.elements++ ? ",\n" : "[\n") << pad(parent.depth + 2);
+      depth = parent.depth + 2;
+    } else {
+      member(w_, parent, h.key);
+    }
+    w_ << '{';
+    objects_.emplace_back(depth);
+    JsonObject& o = objects_.back();
+    o.heading = h;
+    for (auto it = h.facts.begin(); it != h.facts.end(); ++it) {
+      member(w_, o, it.key());
+      if (it.value().is_array() && it.value().empty()) {
+        // The sections of this key fill it; offset and size come after them.
+        o.open = it.key();
+        o.elements = 0;
+        o.rest_waits = true;
+      } else {
+        put_json(w_, it.value(), 0);
+      }
+    }
+    if (!o.rest_waits) rest_of_heading(o);
+  }
+
+  void item(const Json& fields) override {
+    JsonObject& o = objects_.back();
+    if (o.heading.single) {
+      member(w_, o, "fields");
+      put_json(w_, fields, o.depth + 1);
+      return;
+    }
+    w_ << (o.items++ ? ",\n" : "[\n") << pad(o.depth + 2);
+    put_json(w_, fields, o.depth + 2);
+  }
+
+  void end() override {
+    JsonObject& o = objects_.back();
+    if (!o.open.empty()) close_array(o);
+    if (!o.heading.single && o.heading.item_size > 0 && o.items > 0) {
+      w_ << '\n' << pad(o.depth + 1) << ']';
+    }
+    if (o.empty) {
+      w_ << "{}";
+    } else {
+      w_ << '\n' << pad(o.depth) << '}';
+    }
+    objects_.pop_back();
+  }
+
+  // Closes what the walk left open in the document's own object.
+  JsonObject& document() {
+    if (!objects_.front().open.empty()) close_array(objects_.front());
+    return objects_.front();
+  }
+
+ private:
+  void close_array(JsonObject& o) {
+    if (o.elements == 0) {
+      w_ << "[]";
+    } else {
+      w_ << '\n' << pad(o.depth + 1) << ']';
+    }
+    o.open.clear();
+    if (o.rest_waits) {
+      o.rest_waits = false;
+      rest_of_heading(o);
+    }
+  }
+
+  void rest_of_heading(JsonObject& o) {
+    const Heading& h = o.heading;
+    if (!h.record.empty()) {
+      member(w_, o, "record");
+      put_json(w_, Json(h.record), 0);
+    }
+    member(w_, o, "offset");
+    w_ << h.offset;
+    member(w_, o, "size");
+    w_ << h.size;
+    if (!h.single && h.item_size > 0) {
+      member(w_, o, "count");
+      w_ << h.count;
+      member(w_, o, "item_size");
+      w_ << h.item_size;
+      member(w_, o, "items");
+      if (h.count == 0) w_ << "[]";
+    }
+  }
+
+  Writer& w_;
+  std::vector<JsonObject> objects_;
+};
+
+// The checks as the document's "checks" member; counts the disagreements.
+class JsonChecks : public Sink {
+ public:
+  explicit JsonChecks(Writer& w) : w_(w) {}
+  void check(const Check& c) override {
+    w_ << (count_++ ? ",\n" : "[\n") << pad(2);
+    bad_ += !c.ok();
+    put_json(w_, {{"what", c.what}, {"stated", c.stated}, {"expected", c.actual}, {"ok", c.ok()}},
+             2);
+  }
+  void close() { w_ << (count_ ? "\n" + pad(1) + "]" : std::string("[]")); }
+  int64_t bad() const { return bad_; }
+
+ private:
+  Writer& w_;
+  int64_t count_ = 0;
+  int64_t bad_ = 0;
+};
+
+class JsonNotes : public Sink {
+ public:
+  explicit JsonNotes(Writer& w) : w_(w) {}
+  unsigned wants() const override { return kNotes; }
+  void note(const std::string& n) override {
+    w_ << (count_++ ? ",\n" : "[\n") << pad(2);
+    put_json(w_, Json(n), 0);
+  }
+  void close() { w_ << (count_ ? "\n" + pad(1) + "]" : std::string("[]")); }
+
+ private:
+  Writer& w_;
+  int64_t count_ = 0;
+};
 
 }  // namespace
 
-void write_listing(std::ostream& out, const std::string& name, const Dump& dump) {
-  out << name << ": " << dump.file_size << " bytes";
-  if (!dump.root.children.empty()) {
-    out << ", "
-        << (dump.long_records ? "long records (version -20)" : "short records (version 20)");
-  }
-  out << "\n\n";
-  for (const Section& s : dump.root.children) section_listing(out, "", s);
-  if (!dump.checks.empty()) {
-    out << "\nchecks\n";
-    for (const Check& c : dump.checks) {
-      if (c.ok()) {
-        out << "    ok  " << c.what << " = " << c.stated << "\n";
-      } else {
-        out << "    !!  " << c.what << ": the file says " << c.stated << ", expected " << c.actual
-            << "\n";
-      }
-    }
-  }
-  if (!dump.notes.empty()) {
-    out << "\nnotes\n";
-    for (const std::string& n : dump.notes) out << "    " << n << "\n";
-  }
-  if (!dump.error) {
-    int64_t bad = dump.disagreements();
-    out << "\n"
-        << (bad == 0 ? "the file agrees with its header"
-                     : std::to_string(bad) + " disagreement" + (bad == 1 ? "" : "s"))
-        << " (" << dump.checks.size() << " checks)\n";
-  }
+Writer::Writer(std::ostream& out) : out_(out) {
+  text_.reserve(kBlock + 4096);
 }
 
-Json to_json(const std::string& name, const Dump& dump) {
-  Json j = Json::object();
-  j["file"] = name;
-  j["file_size"] = dump.file_size;
-  j["records"] = dump.long_records ? "long" : "short";
-  Json body = section_json(dump.root);
-  for (auto it = body.begin(); it != body.end(); ++it) {
-    if (it.key() != "offset" && it.key() != "size") j[it.key()] = it.value();
+void Writer::drain() {
+  out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  text_.clear();
+  if (!out_) throw OutputFailed{};
+}
+
+void Writer::flush() {
+  drain();
+  if (!out_.flush()) throw OutputFailed{};
+}
+
+std::optional<std::string> write_listing(std::ostream& out, const std::string& name,
+                                         const Model& model) {
+  Outline outline;
+  std::optional<std::string> fault = walk_model(model, outline);
+  Writer w(out);
+  w << name << ": " << model.size << " bytes";
+  if (outline.finished() > 0) {
+    w << ", "
+      << (outline.long_records() ? "long records (version -20)" : "short records (version 20)");
   }
-  Json checks = Json::array();
-  for (const Check& c : dump.checks) {
-    checks.push_back(
-        {{"what", c.what}, {"stated", c.stated}, {"expected", c.actual}, {"ok", c.ok()}});
+  w << "\n\n";
+  ListingSink sections(w, outline.finished());
+  walk_again(model, sections, fault);
+  ChecksSink checks(w);
+  walk_again(model, checks, fault);
+  NotesSink notes(w);
+  walk_again(model, notes, fault);
+  if (!fault) {
+    int64_t bad = checks.bad();
+    w << "\n"
+      << (bad == 0 ? "the file agrees with its header"
+                   : std::to_string(bad) + " disagreement" + (bad == 1 ? "" : "s"))
+      << " (" << checks.count() << " checks)\n";
   }
-  j["checks"] = std::move(checks);
-  j["disagreements"] = dump.disagreements();
-  j["notes"] = dump.notes;
-  if (dump.error) j["error"] = *dump.error;
-  return j;
+  w.flush();
+  return fault;
+}
+
+void write_json(std::ostream& out, const std::string& name, const Model& model) {
+  Outline outline;
+  walk_again(model, outline, std::nullopt);
+  Writer w(out);
+  w << "{\n" << pad(1) << "\"file\": ";
+  put_json(w, Json(name), 0);
+  w << ",\n" << pad(1) << "\"file_size\": " << model.size;
+  w << ",\n" << pad(1) << "\"records\": " << (outline.long_records() ? "\"long\"" : "\"short\"");
+  JsonSink sections(w);
+  walk_again(model, sections, std::nullopt);
+  JsonObject& doc = sections.document();
+  member(w, doc, "checks");
+  JsonChecks checks(w);
+  walk_again(model, checks, std::nullopt);
+  checks.close();
+  member(w, doc, "disagreements");
+  w << checks.bad();
+  member(w, doc, "notes");
+  JsonNotes notes(w);
+  walk_again(model, notes, std::nullopt);
+  notes.close();
+  w << "\n}\n";
+  w.flush();
 }
 
 }  // namespace zembdump

@@ -1,0 +1,72 @@
+// Diagnostics about the deck, written compiler style for people and editors:
+//
+//   deck.dat:14:21: error: Non-float value "3.0x"
+//   <the card>
+//   <a caret under column 21>
+//
+// In a translation they go to standard error, beside the console messages (which keep their
+// own text); in a check of the deck they are the output. A clean deck gets none.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace zemb {
+
+struct Run;
+
+enum class Severity : uint8_t { kWarning, kError };
+
+// What a run does with the deck: translate it, check it (report every problem, write
+// nothing), or list it card by card with every field as read.
+enum class DeckMode : uint8_t { kTranslate, kCheck, kEcho };
+
+// The names of the values of one kind of free-field record, in reading order; values beyond
+// the list are named by their position.
+struct RecordKind {
+  const char* name;          // "nodal card"
+  const char* const* names;  // one name a value, nullptr-terminated
+};
+
+extern const RecordKind kNodalRecord;
+extern const RecordKind kElementRecord;
+
+struct Diagnostics {
+  DeckMode mode = DeckMode::kTranslate;
+  int32_t errors = 0;
+  int32_t warnings = 0;
+  // Deck offset of the card read last, and the warnings given so far by card, column and
+  // text: phases that read a section twice must not report its problems twice.
+  int64_t card_at = 0;
+  std::unordered_set<std::string> warned;
+  // Names of the values of the next fixed-column card, blank separated, one a stored item; a
+  // name ending in "()" stands for every item of its array token, numbered from 1.
+  const char* card_names = nullptr;
+  // What the free-field readers read now, and where its record began.
+  const RecordKind* record = nullptr;
+  int32_t record_line = 0;
+  int32_t record_values = 0;  // values on the record's lines before the current one
+  int32_t group = 0;          // the element group being read, from 1
+};
+
+// Reports a problem of the card read last, pointing at column `column` (0-based; -1 for the
+// card as a whole). A warning already given for the same card is not repeated.
+void diagnose(Run& run, Severity severity, int32_t column, std::string_view message);
+
+// The same at the column where the reader stands (the field or token being read).
+void diagnose_here(Run& run, Severity severity, std::string_view message);
+
+// Where diagnostics go: standard error in a translation (after the console is flushed),
+// standard output in a check or a listing.
+void write_diagnostic_text(Run& run, std::string_view text);
+
+// Text for a value stored: shortest form that reads back the same, with a decimal point.
+std::string real_text(double value);
+std::string real_text(float value);
+
+// One deck text quoted for a message, non-printable bytes as \xNN.
+std::string quoted(std::string_view text);
+
+}  // namespace zemb

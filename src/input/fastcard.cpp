@@ -1,0 +1,37 @@
+#include "input/fastcard.h"
+
+#include <cstring>
+
+#include "zemb.h"
+
+namespace zemb {
+
+bool fast_line(Run& run, FastLine* line) {
+  size_t avail, control;
+  const char* p = run.fpin.peek(&avail, &control);
+  const size_t window = avail < Deck::kMaxRead + 1 ? avail : Deck::kMaxRead + 1;
+  const void* found = std::memchr(p, '\n', window);
+  if (!found) return false;
+  const size_t at = static_cast<size_t>(static_cast<const char*>(found) - p);
+  const size_t text = (at > 0 && p[at - 1] == '\r') ? at - 1 : at;
+  if (text + 1 > Deck::kMaxRead || control < at) return false;
+  *line = FastLine{p, p + text, p + avail, at + 1};
+  return true;
+}
+
+void fast_take(Run& run, const FastLine& line, const char* q) {
+  // The line stays in for_line as the line reader leaves it, for the context of a later message.
+  const size_t text = static_cast<size_t>(line.end - line.begin);
+  std::memcpy(run.for_line, line.begin, text);
+  run.for_line[text] = '\0';
+  run.for_len = static_cast<int32_t>(text);
+  run.for_ptr = static_cast<int32_t>(q - line.begin);
+  run.last_card_free = true;
+  ++run.inpln;
+  // A value read after the card's fields may still run on to the next line: say whose it is.
+  run.diag.record_line = run.inpln;
+  run.diag.record_values = 0;
+  run.fpin.skip(line.size_in_file);
+}
+
+}  // namespace zemb

@@ -1,0 +1,72 @@
+// Runs of decimal digits read eight at a time in a 64-bit word (portable: plain integer
+// arithmetic, no instruction-set extension).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace zemb {
+
+// Eight bytes from p, the first in the lowest byte of the word.
+[[gnu::always_inline]] inline uint64_t load8(const char* p) {
+  uint64_t x;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&x, p, sizeof x);
+  } else {
+    x = 0;
+    for (int k = 7; k >= 0; --k) x = (x << 8) | static_cast<unsigned char>(p[k]);
+  }
+  return x;
+}
+
+// The number of digits that x starts with (0 to 8). A byte is a digit when its high nibble is 3
+// and stays 3 when 6 is added; the carry out of a byte of F0-FF can only disturb bytes above
+// it, and that byte is already no digit.
+[[gnu::always_inline]] inline int leading_digits(uint64_t x) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+  const uint64_t other = ((x & kHigh) ^ kThrees) | (((x + 0x0606060606060606u) & kHigh) ^ kThrees);
+  return other == 0 ? 8 : std::countr_zero(other) >> 3;
+}
+
+// The value of the first n digits of x (1 to 8 of them): shifted to the top of the word they
+// read as an eight-digit number with leading zeros, which three multiplications fold.
+[[gnu::always_inline]] inline uint32_t digits_value(uint64_t x, int n) {
+  x = (x << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0Fu;
+  x = ((x * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFu;
+  x = ((x * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFu;
+  return static_cast<uint32_t>((x * (10000 * (uint64_t{1} << 32) + 1)) >> 32);
+}
+
+inline constexpr uint32_t kPow10u32[9] = {1,      10,      100,      1000,     10000,
+                                          100000, 1000000, 10000000, 100000000};
+
+// Reads the digits at q, leaving q after them; v is their value modulo 2^32 (as one digit at a
+// time in 32-bit arithmetic gives it). Eight-byte loads stay below limit. False without digits.
+[[gnu::always_inline]] inline bool digits_mod32(const char*& q, const char* limit, uint32_t* v) {
+  const char* start = q;
+  uint32_t acc = 0;
+  // Most fields of a card are one digit.
+  if (static_cast<unsigned char>(q[0] - '0') < 10 && static_cast<unsigned char>(q[1] - '0') >= 10) {
+    *v = static_cast<uint32_t>(q[0] - '0');
+    ++q;
+    return true;
+  }
+  while (limit - q >= 8) {
+    const uint64_t x = load8(q);
+    const int n = leading_digits(x);
+    if (n == 0) break;
+    acc = acc * kPow10u32[n] + digits_value(x, n);
+    q += n;
+    if (n < 8) {
+      *v = acc;
+      return true;
+    }
+  }
+  for (; static_cast<unsigned char>(*q - '0') < 10; ++q)
+    acc = acc * 10u + static_cast<uint32_t>(*q - '0');
+  *v = acc;
+  return q != start;
+}
+
+}  // namespace zemb
