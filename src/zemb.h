@@ -31,6 +31,8 @@ struct Host {
   std::function<void(std::string_view)> write_out;
   bool out_is_tty = false;
   bool use_color = false;
+  // Sets the console's colours (IBM PC numbers) where a terminal takes no colour sequences.
+  std::function<void(int fg, int bg)> set_color;
   // Context lines for input messages; standard error when not set.
   std::function<void(std::string_view)> write_err;
   std::function<std::optional<std::string>(const char*)> getenv;

@@ -6,6 +6,12 @@ namespace zemb {
 
 void textcolor(Run& run, int fg, int bg) {
   if (!run.host.use_color) return;
+  if (run.host.set_color) {
+    // The colours apply to what is written after the call, so what came before goes first.
+    run.con.flush();
+    run.host.set_color(fg, bg);
+    return;
+  }
   if (fg == 7 && bg == 0) {
     run.con.put("\x1b[0m");
     return;

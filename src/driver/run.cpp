@@ -63,7 +63,7 @@ std::string upper(std::string s) {
 
 // The model file's name cut at the first full stop of its own name, for the chained program.
 std::string base_name(const std::string& name) {
-  size_t file = name.find_last_of("/\\");
+  size_t file = name.find_last_of(platform::path_separators());
   file = file == std::string::npos ? 0 : file + 1;
   size_t dot = name.find('.', file);
   return dot == std::string::npos ? name : name.substr(0, dot);
@@ -190,7 +190,7 @@ int run_program(Host& host) {
 
 Host process_host(int argc, char** argv) {
   Host host;
-  host.argv.assign(argv, argv + argc);
+  host.argv = platform::arguments(argc, argv);
   host.read_line = []() -> std::optional<std::string> {
     std::string line;
     if (!std::getline(std::cin, line)) {
@@ -200,8 +200,13 @@ Host process_host(int argc, char** argv) {
     return line;
   };
   host.out_is_tty = platform::stdout_is_terminal();
-  host.use_color = wants_color(host.out_is_tty, platform::getenv("NO_COLOR").value_or(""),
-                               platform::getenv("TERM").value_or(""));
+  platform::ConsoleColor color =
+      wants_color(host.out_is_tty, platform::getenv("NO_COLOR").value_or(""),
+                  platform::getenv("TERM").value_or(""))
+          ? platform::console_color()
+          : platform::ConsoleColor::none;
+  host.use_color = color != platform::ConsoleColor::none;
+  if (color == platform::ConsoleColor::calls) host.set_color = platform::set_console_color;
   host.getenv = platform::getenv;
   host.now = [] { return static_cast<int64_t>(std::time(nullptr)); };
   host.alloc = [](size_t n) { return std::malloc(n); };

@@ -59,7 +59,7 @@ MasterCard read_master(Run& run) {
 
 // Only the file's own name is cut at its first full stop, never a directory part.
 std::string model_name(const std::string& input, int32_t ndyn) {
-  size_t file = input.find_last_of("/\\");
+  size_t file = input.find_last_of(platform::path_separators());
   file = file == std::string::npos ? 0 : file + 1;
   size_t dot = input.find('.', file);
   std::string name = input.substr(0, dot);

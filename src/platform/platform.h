@@ -35,8 +35,19 @@ struct FileId {
 // signal dispositions what the rest of the program relies on.
 void start_process();
 
+// The program's arguments as UTF-8 text; argv[0] first. On Windows they are taken from the
+// wide-character command line, as main()'s are in the local code page.
+std::vector<std::string> arguments(int argc, char** argv);
+
 // Whether the console output (standard output) is a terminal.
 bool stdout_is_terminal();
+
+// How a terminal shows colours: by ANSI sequences in the text, by set_console_color() calls
+// between writes (an older Windows console), or not at all.
+enum class ConsoleColor { none, sequences, calls };
+ConsoleColor console_color();
+// The IBM PC colour numbers (0-15) of the text written next; 7 on 0 is the console's own.
+void set_console_color(int fg, int bg);
 
 // Write all of text to standard output or standard error. A console that cannot be written to
 // has nobody to tell, so failures are dropped.
@@ -60,6 +71,10 @@ void remove_on_interrupt(const std::string& name);
 void reset_color_on_interrupt(bool reset);
 
 // ---- files --------------------------------------------------------------------------------
+
+// The characters after the last of which a path's own file name begins: '/' and '\', and on
+// Windows also the ':' of a drive ("C:deck.dat").
+const char* path_separators();
 
 // The system's own words for why the last call of this layer that failed did ("No such file or
 // directory", "Is a directory"), for a message that names the file. Ask right after the failure.

@@ -123,9 +123,19 @@ void start_process() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::vector<std::string> arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 bool stdout_is_terminal() {
   return ::isatty(1) == 1;
 }
+
+ConsoleColor console_color() {
+  return ConsoleColor::sequences;
+}
+
+void set_console_color(int, int) {}
 
 void write_stdout(std::string_view text) {
   write_fd(1, text);
@@ -165,6 +175,10 @@ void remove_on_interrupt(const std::string& name) {
 
 void reset_color_on_interrupt(bool reset) {
   g_reset_color = reset;
+}
+
+const char* path_separators() {
+  return "/\\";
 }
 
 std::string last_error() {

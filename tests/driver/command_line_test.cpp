@@ -168,6 +168,8 @@ TEST(CommandLine, ModelFileThatCannotBeOpenedIsNamedWithTheReason) {
   EXPECT_EQ(r.err, "zemb: cannot open model file '" + dir.file("m.lst") + "': Is a directory\n");
 }
 
+#ifndef _WIN32
+// Permission bits of a directory: POSIX only.
 TEST(CommandLine, ModelFileInADirectoryThatMayNotBeWritten) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   TempDir dir;
@@ -180,6 +182,7 @@ TEST(CommandLine, ModelFileInADirectoryThatMayNotBeWritten) {
   EXPECT_TRUE(has(r.out, "\a\a   Cannot open output file\n")) << r.out;
   EXPECT_EQ(r.err, "zemb: cannot open model file '" + dir.file("m.lst") + "': Permission denied\n");
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include "support/child.h"
+#endif
 #include "support/harness.h"
 
 namespace zemb::test {
@@ -18,7 +20,7 @@ TEST(Deck, TellsWhichPiecesHoldAControlByte) {
   // Tabs and carriage returns are text.
   std::string text = std::string("ab\0c\n", 5) + "pl\tain\r\n" + big + std::string("\nend\0\n", 6);
   text.append("tail", 4);
-  std::string path = dir.write("nul.dat", text);
+  std::string path = dir.write("with_nul.dat", text);  // NUL.* names a device on Windows
   Deck deck;
   ASSERT_TRUE(deck.open(path));
   char out[Deck::kMaxRead];
@@ -44,6 +46,9 @@ TEST(Deck, TellsWhichPiecesHoldAControlByte) {
   EXPECT_TRUE(next());
   EXPECT_EQ(deck.tell(), 5);
 }
+
+#ifndef _WIN32
+// FIFOs are POSIX only.
 
 // Every line piece with the offset it starts at, and the offset after the last.
 struct Pieces {
@@ -95,6 +100,7 @@ TEST_P(DeckThroughAFifo, ReadsFromEveryPositionAsAFileDoes) {
 
 INSTANTIATE_TEST_SUITE_P(CopyBounds, DeckThroughAFifo,
                          testing::Values(Deck::kCopyInMemory, size_t{1000}, size_t{0}));
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test

@@ -66,6 +66,8 @@ TEST(ModelFile, NameThatCannotBeWrittenIsRefusedAtOnce) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("m.lst")));
 }
 
+#ifndef _WIN32
+// Symbolic links and permission bits of the POSIX kind: Windows has neither by default.
 TEST(ModelFile, LinkIsWrittenThroughAndPermissionsKept) {
   TempDir dir;
   std::string deck = dir.write("m.dat", kGoodDeck);
@@ -82,6 +84,7 @@ TEST(ModelFile, LinkIsWrittenThroughAndPermissionsKept) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test
@@ -116,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(UpToTheLimit, LongModelName, testing::Values(240, 249, 
 namespace zemb::test {
 namespace {
 
+#ifndef _WIN32
+// Symbolic links: POSIX only.
 const char kLinkedDeck[] = "LINKS\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
 
 // The model's name is a symbolic link (or a chain of them) whose last target does not exist
@@ -178,6 +183,8 @@ TEST(ModelFile, DanglingLinkIntoAMissingDirectoryCannotBeOpened) {
                           std::filesystem::directory_iterator{}),
             2);
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zemb::test

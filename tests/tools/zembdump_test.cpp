@@ -892,7 +892,9 @@ TEST(Zembdump, TranslatedDeckAgreesWithItsHeader) {
     EXPECT_EQ(j["forces"]["count"], 1);
     std::string vtu = dir.file("truss.vtu");
     ASSERT_EQ(dump({"--vtk", vtu, model}).status, 0);
+#ifndef _WIN32
     EXPECT_EQ(meshio_summary(dir, vtu).substr(0, 9), "3\nline:2\n");
+#endif
     const std::string bytes = read_file(model);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
       Result r = dump({dir.write("cut.lst", bytes.substr(0, cut))});
@@ -936,9 +938,11 @@ TEST(Zembdump, ExampleModels) {
       EXPECT_EQ(j["groups"].size(), e.groups);
       std::string vtu = dir.file("model.vtu");
       ASSERT_EQ(dump({"--vtk", vtu, model}).status, 0);
+#ifndef _WIN32
       std::string mesh = meshio_summary(dir, vtu);
       size_t second = mesh.find('\n', mesh.find('\n') + 1);
       EXPECT_EQ(mesh.substr(0, second + 1), e.mesh) << mesh;
+#endif
       const std::string bytes = read_file(model);
       for (size_t cut = 0; cut < bytes.size(); ++cut) {
         Result r = dump({dir.write("cut.lst", bytes.substr(0, cut))});
