@@ -144,11 +144,15 @@ int16_t is386();
 // "** Problem size is too big to fit in memory\n", then quit(2).
 [[noreturn]] void too_big(Run& run);
 
-// ---- model file -----------------------------------------------------------------------------
+// ---- header phase ----------------------------------------------------------------------------
 void doluhdr(Run& run, const char* parm);
 void redohdr(Run& run);
+
+// ---- model file -----------------------------------------------------------------------------
 // Appends bytes to the model file; a failed write ends the run.
 void wout(Run& run, const void* data, size_t size);
+// Says that the model file could not be written, and ends the run.
+[[noreturn]] void cannot_write(Run& run);
 
 // Writes one record: as it is in a long run, narrowed by conv in a short one. Returns the bytes
 // written, for the offsets that count them.

@@ -1,4 +1,5 @@
-// Opening both files, the title and master control card, the main header and its rewrite.
+// The header phase: opening both files, the title and master control card, the main header
+// and its rewrite once the other phases have counted what it holds.
 #include <cstring>
 
 #include "input/forstuff.h"
@@ -114,11 +115,6 @@ void write_header(Run& run) {
   }
 }
 
-[[noreturn]] void cannot_write(Run& run) {
-  run.con.put("\a\a   Cannot write output file\n");
-  fail(run);
-}
-
 void open_model(Run& run) {
   run.con.printf("** Opening output file [%s] ...\n", run.fname.c_str());
   if (run.fpin.same_file(run.fname)) {
@@ -135,10 +131,6 @@ void open_model(Run& run) {
 }
 
 }  // namespace
-
-void wout(Run& run, const void* data, size_t size) {
-  if (!run.fpout.write(data, size) && run.diag.mode == DeckMode::kTranslate) cannot_write(run);
-}
 
 void doluhdr(Run& run, const char* parm) {
   open_deck(run, parm);
