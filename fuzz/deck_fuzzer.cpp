@@ -3,6 +3,8 @@
 // translation that ends with status 0 and leaves a model file that zembdump's walk faults on
 // or whose stated counts and sizes disagree with what it holds: the file is then wrong even
 // though nothing crashed.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,9 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "zemb.h"
 #include "zembdump.h"
@@ -28,20 +29,30 @@ const std::string& work_dir() {
   return dir;
 }
 
+// Remembers the first stated count or size that the file does not bear out.
+struct FirstDisagreement : zembdump::Sink {
+  std::string what;
+  void check(const zembdump::Check& c) override {
+    if (c.ok() || !what.empty()) return;
+    what = c.what + " stated " + std::to_string(c.stated) + ", actual " + std::to_string(c.actual);
+  }
+};
+
 // A model file of a successful translation must read back whole and agree with itself.
-void walk_or_abort(const std::string& model) {
-  std::ifstream in(model, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-  const zembdump::Dump dump = zembdump::walk_model(bytes);
-  if (dump.error) {
-    std::fprintf(stderr, "zembdump's walk faults: %s\n", dump.error->c_str());
+void walk_or_abort(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
+  FirstDisagreement sink;
+  const std::optional<std::string> fault =
+      zembdump::walk_model(zembdump::Model{fd, static_cast<int64_t>(st.st_size)}, sink);
+  ::close(fd);
+  if (fault) {
+    std::fprintf(stderr, "zembdump's walk faults: %s\n", fault->c_str());
     std::abort();
   }
-  for (const zembdump::Check& c : dump.checks) {
-    if (c.ok()) continue;
-    std::fprintf(stderr, "zembdump finds %s stated %lld, actual %lld\n", c.what.c_str(),
-                 static_cast<long long>(c.stated), static_cast<long long>(c.actual));
+  if (!sink.what.empty()) {
+    std::fprintf(stderr, "zembdump finds %s\n", sink.what.c_str());
     std::abort();
   }
 }

@@ -63,10 +63,14 @@ class Console {
   void put(std::string_view text);
   void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void flush();
+  // From now on the console text is dropped: a check or a listing of the deck has output of
+  // its own.
+  void mute() { muted_ = true; }
 
  private:
   void maybe_flush();
   Host& host_;
+  bool muted_ = false;
   std::string buf_;
   int64_t last_flush_ns_ = 0;
 };
@@ -119,7 +123,10 @@ struct Run {
 };
 
 // ---- driver ---------------------------------------------------------------------------------
-int run_program(Host& host);       // the whole program; returns the exit status
+int run_program(Host& host);  // the whole program; returns the exit status
+// zemb --check DECK and zemb --echo[=all] DECK: the exit status, or nothing for other
+// command lines.
+std::optional<int> run_deck_mode(Host& host);
 void quit(Run& run, int errlev);   // returns only for 512
 [[noreturn]] void fail(Run& run);  // quit(2)
 int16_t keycmp(const char* s, const char* t);

@@ -3,10 +3,10 @@ CTest), meshes made by gmsh from the .geo files beside the tests, and runs of ze
 """
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 
-import meshio
 import numpy as np
 import pytest
 
@@ -95,5 +95,21 @@ def set_nodes(mesh, name):
     return np.unique(np.concatenate([c.ravel() for _, c in set_cells(mesh, name)]))
 
 
-def read_mesh(path):
-    return meshio.read(path)
+EXAMPLES = ["cantilever", "modal", "thermal", "electrostatic", "frame_free"]
+
+
+@pytest.fixture(scope="session")
+def models(tmp_path_factory, zemb_binary, source_dir):
+    """Every example deck translated with long and with short records (the free-format one
+    always gets long records)."""
+    out = {}
+    for width in ("/l", "/s"):
+        where = tmp_path_factory.mktemp(width[1:])
+        for name in EXAMPLES:
+            deck = where / f"{name}.dat"
+            shutil.copy(source_dir / "examples" / f"{name}.dat", deck)
+            subprocess.run([zemb_binary, width, deck.name], cwd=where, check=True,
+                           capture_output=True)
+            (model,) = where.glob(f"{name}.l?t")
+            out[name, width] = model
+    return out

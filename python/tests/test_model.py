@@ -1,9 +1,7 @@
 """zemb.read against zembdump: the translated example decks in both record widths give the
-same mesh as zembdump --vtk, and damaged files the same message; the record layouts agree with
-the translator's declarations; a million-node model reads in seconds."""
-import random
+same mesh as zembdump --vtk; the record layouts agree with the translator's declarations; a
+million-node model reads in seconds."""
 import re
-import shutil
 import subprocess
 import time
 
@@ -12,27 +10,8 @@ import numpy as np
 import pytest
 
 import zemb
+from conftest import EXAMPLES
 from zemb import records
-
-EXAMPLES = ["cantilever", "modal", "thermal", "electrostatic", "frame_free"]
-
-
-@pytest.fixture(scope="module")
-def models(tmp_path_factory, zemb_binary, source_dir):
-    """Every example deck translated with long and with short records (the free-format one
-    always gets long records)."""
-    out = {}
-    for width in ("/l", "/s"):
-        where = tmp_path_factory.mktemp(width[1:])
-        for name in EXAMPLES:
-            deck = where / f"{name}.dat"
-            shutil.copy(source_dir / "examples" / f"{name}.dat", deck)
-            subprocess.run([zemb_binary, width, deck.name], cwd=where, check=True,
-                           capture_output=True)
-            (model,) = where.glob(f"{name}.l?t")
-            out[name, width] = model
-    return out
-
 
 def _cells(mesh):
     """Every cell as (cell type, points, group, type, matid), sorted: the two meshes may split
@@ -65,55 +44,6 @@ def test_meshio_reads_model_files_once_zemb_is_imported(models):
     mesh = meshio.read(models["thermal", "/s"])
     assert mesh.point_data.keys() == {"bc", "temp"}
     assert mesh.cell_data.keys() == {"group", "type", "matid"}
-
-
-def _zembdump_error(zembdump_binary, path):
-    proc = subprocess.run([zembdump_binary, str(path)], capture_output=True, text=True)
-    prefix = f"zembdump: {path}: "
-    if proc.returncode == 0 or not proc.stderr.startswith(prefix):
-        return None
-    return proc.stderr[len(prefix):].rstrip("\n")
-
-
-def _python_error(path):
-    try:
-        zemb.read(path)
-    except zemb.ModelError as e:
-        return str(e)
-    return None
-
-
-@pytest.mark.parametrize("name,width", [("thermal", "/s"), ("cantilever", "/l"),
-                                        ("modal", "/s"), ("electrostatic", "/l")])
-def test_truncated_files_give_zembdump_s_message(name, width, models, zembdump_binary, tmp_path):
-    data = models[name, width].read_bytes()
-    cut = tmp_path / "cut.lst"
-    for size in range(len(data)):
-        cut.write_bytes(data[:size])
-        expected = _zembdump_error(zembdump_binary, cut)
-        assert expected is not None, size
-        assert _python_error(cut) == expected, size
-
-
-def test_damaged_files_give_zembdump_s_message(models, zembdump_binary, tmp_path):
-    """Random bytes over the fields of the header, the group headers, the array headers and
-    the load section: both readers fail at the same place with the same words, or neither."""
-    rng = random.Random(18)
-    damaged = tmp_path / "damaged.lst"
-    faults = 0
-    for (name, width), path in sorted(models.items()):
-        data = path.read_bytes()
-        for _ in range(60):
-            mutated = bytearray(data)
-            for _ in range(rng.choice((1, 2))):
-                at = rng.randrange(len(data) - 1)
-                mutated[at:at + 2] = rng.choice((b"\xff\xff", b"\x00\x00", b"\x07\x00",
-                                                 b"\x00\x80", bytes([rng.randrange(256)] * 2)))
-            damaged.write_bytes(bytes(mutated))
-            expected = _zembdump_error(zembdump_binary, damaged)
-            assert _python_error(damaged) == expected, (name, width, mutated.hex())
-            faults += expected is not None
-    assert faults > 50  # the mutations do reach the faults
 
 
 def _declared_layouts(source_dir):

@@ -16,7 +16,6 @@ import numpy as np
 LINE = {"line": [0, 1]}
 FACE = {"triangle": [0, 1, 2, 2], "quad": [0, 1, 2, 3]}
 TETRA = {"tetra": [0, 1, 2, 3] + [None] * 6, "tetra10": list(range(10))}
-TETRA4 = {"tetra": [0, 1, 2, 3], "tetra10": [0, 1, 2, 3]}
 HEXA = {"hexahedron": list(range(8))}
 VERTEX = {"vertex": [0]}
 
@@ -75,8 +74,7 @@ class DeckType:
     extra: tuple = ()  # further group keys: "section", "laminates", "variant"
 
     def material_names(self):
-        names = [n for c in self.material for n in c.names()]
-        return names
+        return [n for c in self.material for n in c.names()]
 
     def takes(self):
         return sorted(self.cells)

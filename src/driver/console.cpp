@@ -27,11 +27,13 @@ Console::~Console() {
 }
 
 void Console::put(std::string_view text) {
+  if (muted_) return;
   buf_.append(text);
   maybe_flush();
 }
 
 void Console::printf(const char* fmt, ...) {
+  if (muted_) return;
   char small[512];
   va_list ap;
   va_start(ap, fmt);

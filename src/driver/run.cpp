@@ -178,6 +178,7 @@ int run_program(Host& host) {
         platform::write_stdout(text);
       return 0;
     }
+    if (std::optional<int> status = run_deck_mode(host)) return *status;
     return translate_and_clean_up(host);
   } catch (const std::bad_alloc&) {
     // Unwinding the run has removed the temporary model file and written out the console;

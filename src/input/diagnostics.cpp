@@ -66,7 +66,7 @@ void diagnose(Run& run, Severity severity, int32_t column, std::string_view mess
   block += severity == Severity::kError ? ": error: " : ": warning: ";
   block += message;
   block += '\n';
-  if (at_card) {
+  if (at_card && (len > 0 || column >= 0)) {
     append_card(block, text, len);
     if (column >= 0) {
       // Tabs are kept so that the caret lines up however the terminal expands them.
@@ -79,6 +79,100 @@ void diagnose(Run& run, Severity severity, int32_t column, std::string_view mess
 
 void diagnose_here(Run& run, Severity severity, std::string_view message) {
   diagnose(run, severity, run.last_card_free ? run.for_ptr : run.card_col, message);
+}
+
+namespace {
+
+constexpr int kEchoRun = 3;  // records of one kind listed before the rest of a run is left out
+
+// Says how many records of the run that just ended were not listed.
+void close_echo_run(Run& run) {
+  Diagnostics& d = run.diag;
+  if (d.echo_left_out > 0)
+    write_diagnostic_text(run, "     ... " + std::to_string(d.echo_left_out) + " more " +
+                                   d.echo_kind->name + (d.echo_left_out == 1 ? "" : "s") +
+                                   " not listed (--echo=all lists them)\n");
+  d.echo_left_out = 0;
+  d.echo_run = 0;
+  d.echo_kind = nullptr;
+  d.echo_hidden = false;
+}
+
+std::string line_head(Run& run) {
+  std::string head = std::to_string(run.inpln);
+  if (head.size() < 5) head.insert(0, 5 - head.size(), ' ');
+  return head;
+}
+
+std::string printable(const char* text, int32_t len) {
+  std::string s;
+  for (int32_t k = 0; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    s += (c < 32 && c != '\t') || c == 127 ? '?' : static_cast<char>(c);
+  }
+  return s;
+}
+
+}  // namespace
+
+bool echo_skips_card(Run& run) {
+  Diagnostics& d = run.diag;
+  if (d.echo_quiet || d.card_at < d.echo_listed_to) return true;
+  d.echo_listed_to = run.fpin.tell();
+  return false;
+}
+
+void echo_free_line(Run& run, bool record_start) {
+  Diagnostics& d = run.diag;
+  if (echo_skips_card(run)) {
+    // A line read again (the nodal phase reads its section twice when the pool is small) was
+    // listed the first time.
+    d.echo_hidden = true;
+    d.echo_value = 0;
+    return;
+  }
+  if (record_start) {
+    d.echo_value = 0;
+    if (d.record && d.record == d.echo_kind) {
+      ++d.echo_run;
+    } else {
+      close_echo_run(run);
+      d.echo_kind = d.record;
+      d.echo_run = 1;
+    }
+    d.echo_hidden = d.record && !d.echo_all && d.echo_run > kEchoRun;
+    if (d.echo_hidden) ++d.echo_left_out;
+  }
+  if (d.echo_hidden) return;
+  const std::string what = d.record ? d.record->name : "free-field line";
+  write_diagnostic_text(run, line_head(run) + ": " + what + (record_start ? "" : ", continued") +
+                                 "\n      |" + printable(run.for_line, run.for_len) + "\n");
+}
+
+void echo_value(Run& run, const char* token, const char* end, const std::string& value) {
+  Diagnostics& d = run.diag;
+  const int32_t k = d.echo_value++;
+  if (d.echo_hidden) return;
+  std::string name;
+  if (d.record)
+    for (int32_t n = 0; d.record->names[n] && n <= k; ++n)
+      if (n == k) name = d.record->names[n];
+  if (name.empty()) name = "value " + std::to_string(k + 1);
+  if (name.size() < 12) name.resize(12, ' ');
+  const std::string column = "col " + std::to_string(token - run.for_line + 1);
+  std::string text = "        " + name + " " + column;
+  if (column.size() < 8) text.append(8 - column.size(), ' ');
+  text += quoted(std::string_view(token, static_cast<size_t>(end - token))) + " = " + value + "\n";
+  write_diagnostic_text(run, text);
+}
+
+void echo_text(Run& run, const std::string& text) {
+  close_echo_run(run);
+  write_diagnostic_text(run, text);
+}
+
+void echo_end(Run& run) {
+  close_echo_run(run);
 }
 
 std::string real_text(double value) {

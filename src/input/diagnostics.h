@@ -49,6 +49,18 @@ struct Diagnostics {
   int32_t record_line = 0;
   int32_t record_values = 0;  // values on the record's lines before the current one
   int32_t group = 0;          // the element group being read, from 1
+
+  // The listing: whether long runs of nodal and element cards are listed whole, the value of
+  // the record being listed, and the run of records of one kind so far.
+  bool echo_all = false;
+  bool continuing = false;     // the free-field readers fetch a record's next line
+  bool echo_quiet = false;     // cards read to find the deck's format are not listed
+  int64_t echo_listed_to = 0;  // deck offset up to which cards have been listed
+  bool echo_hidden = false;    // the current record is one of a long run, not listed
+  int32_t echo_value = 0;
+  const RecordKind* echo_kind = nullptr;
+  int32_t echo_run = 0;
+  int32_t echo_left_out = 0;
 };
 
 // Reports a problem of the card read last, pointing at column `column` (0-based; -1 for the
@@ -61,6 +73,16 @@ void diagnose_here(Run& run, Severity severity, std::string_view message);
 // Where diagnostics go: standard error in a translation (after the console is flushed),
 // standard output in a check or a listing.
 void write_diagnostic_text(Run& run, std::string_view text);
+
+// The listing of a deck (--echo): a free-field line as the readers fetch it (a record's first
+// line starts a record), each value as read, and at the end what long runs were left out.
+void echo_free_line(Run& run, bool record_start);
+// Whether the card read last is left out of the listing: read to find the deck's format, or
+// read again after being listed.
+bool echo_skips_card(Run& run);
+void echo_value(Run& run, const char* token, const char* end, const std::string& value);
+void echo_text(Run& run, const std::string& text);  // a fixed card's listing
+void echo_end(Run& run);
 
 // Text for a value stored: shortest form that reads back the same, with a decimal point.
 std::string real_text(double value);

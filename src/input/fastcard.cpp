@@ -7,6 +7,8 @@
 namespace zemb {
 
 bool fast_line(Run& run, FastLine* line) {
+  // A listing of the deck shows every value as the field readers take it.
+  if (run.diag.mode == DeckMode::kEcho) return false;
   size_t avail, control;
   const char* p = run.fpin.peek(&avail, &control);
   const size_t window = avail < Deck::kMaxRead + 1 ? avail : Deck::kMaxRead + 1;

@@ -127,6 +127,86 @@ std::string trimmed(const char* s, size_t n) {
            "shifted; use blanks");
 }
 
+char ruler_mark(int column) {
+  if (column % 10 == 0) return static_cast<char>('0' + column / 10 % 10);
+  return column % 5 == 0 ? '+' : '-';
+}
+
+// The listing of a fixed-column card: its text over a column ruler, then each stored field with
+// its name, columns, text and the value it gives.
+[[gnu::noinline]] void echo_fixed_card(Run& run, const char* format, const char* names) {
+  if (echo_skips_card(run)) return;
+  const char* card = run.card;
+  const int32_t len = run.card_len;
+  std::string text =
+      (run.inpln < 10000 ? std::string(5 - std::to_string(run.inpln).size(), ' ') : std::string()) +
+      std::to_string(run.inpln) + ": fixed card \"" + format + "\"\n      |";
+  for (int32_t k = 0; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(card[k]);
+    text += (c < 32 && c != '\t') || c == 127 ? '?' : static_cast<char>(c);
+  }
+  text += "\n      |";
+  for (int32_t k = 1; k <= len; ++k) text += ruler_mark(k);
+  text += '\n';
+  int32_t col = 0, first = 0;  // where the field is on the card, and in the descriptor
+  int item = 0;
+  for (const char* f = format;;) {
+    while (*f == ' ') ++f;
+    if (*f == '\0') break;
+    if (*f == '*') ++f;
+    int repeat = 0, width = 0;
+    while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
+    const char letter = *f;
+    if (letter != '\0') ++f;
+    while (is_digit(*f)) width = width * 10 + (*f++ - '0');
+    while (*f != ' ' && *f != '\0') ++f;
+    for (int k = 0; k < (repeat == 0 ? 1 : repeat); ++k) {
+      const int w = width == 0 ? 1 : width;
+      int take = w < len - col ? w : len - col;
+      if (take < 0) take = 0;
+      const std::string field(card + col, static_cast<size_t>(take < kFieldMax ? take : kFieldMax));
+      const FieldSpot spot{format, names, item, first, w, field.c_str()};
+      col += take;
+      first += w;
+      if (!stores_value(letter)) continue;
+      ++item;
+      std::string value;
+      const char* stop;
+      size_t taken;
+      switch (letter) {
+        case 'I':
+          value = std::to_string(field_integer(field.c_str(), &stop));
+          break;
+        case 'i':
+          value = std::to_string(static_cast<int16_t>(field_integer(field.c_str(), &stop)));
+          break;
+        case 'F':
+          value = real_text(field_real(field.c_str(), &taken));
+          break;
+        case 'f':
+          value = real_text(static_cast<float>(field_real(field.c_str(), &taken)));
+          break;
+        case 'A': {
+          size_t end = field.size();
+          while (end > 1 && field[end - 1] == ' ') --end;
+          value = quoted(field.substr(0, end));
+          break;
+        }
+        default:
+          value = quoted(field.substr(0, field.empty() ? 0 : 1));
+          break;
+      }
+      std::string name = field_name(spot);
+      if (name.rfind("column", 0) == 0) name = "field " + std::to_string(item);
+      if (name.size() < 12) name.resize(12, ' ');
+      std::string columns = std::to_string(spot.column + 1) + "-" + std::to_string(spot.column + w);
+      if (columns.size() < 8) columns.resize(8, ' ');
+      text += "        " + name + " " + columns + quoted(field) + " = " + value + "\n";
+    }
+  }
+  echo_text(run, text);
+}
+
 bool is_control(unsigned char c) {
   return c < 32 && c != '\t' && c != '\n' && c != '\r';
 }
@@ -198,6 +278,7 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
   if (std::memchr(run.card, '\t', static_cast<size_t>(run.card_len))) tab_in_fixed_card(run);
   const char* const names = run.diag.card_names;
   run.diag.card_names = nullptr;
+  if (run.diag.mode == DeckMode::kEcho) echo_fixed_card(run, format, names);
   int item = 0;  // the value-storing items read so far, for the names of fields
   const char* card = run.card;
   int32_t col = 0;
@@ -384,7 +465,7 @@ void premature_end(Run& run, bool free_field) {
     run.card[0] = '\0';
   }
   const bool unended = free_field && run.for_len > 0;
-  diagnose(run, Severity::kError, unended ? run.for_len : 0,
+  diagnose(run, Severity::kError, unended ? run.for_len : -1,
            unended ? "Premature End Of File: the last line has no line feed"
                    : "Premature End Of File: the deck ends where a card is due");
   --run.inpln;  // the line counter counts lines read
@@ -415,6 +496,7 @@ void for_newline(Run& run) {
   run.last_card_free = true;
   // The line is a C string to the scanners: a NUL byte in it ends it there.
   if (run.fpin.last_had_control()) run.for_len = control_bytes(run, run.for_line, run.for_len);
+  if (run.diag.mode == DeckMode::kEcho) echo_free_line(run, !run.diag.continuing);
   run.diag.record_line = run.inpln;
   run.diag.record_values = 0;
 }
@@ -434,17 +516,34 @@ struct NumberStarts {
 constexpr NumberStarts kLongStarts(false);
 constexpr NumberStarts kFloatStarts(true);
 
-// The values on a line as the free-field readers take them: a token starts at a digit, sign or
-// point and runs to the next separator.
-int32_t values_on(const char* line, int32_t len) {
+const char* after_bare_exponent(const char* start, const char* stop);
+
+// The values on a line (a C string) as the real reader takes them: a number starts at a digit,
+// sign or point and runs to the next separator, to a sign that starts a second number, or past
+// an exponent letter without digits.
+int32_t values_on(const char* line) {
   int32_t n = 0;
-  for (int32_t k = 0; k < len;) {
-    const char c = line[k];
-    if (is_digit(c) || c == '+' || c == '-' || c == '.') {
-      ++n;
-      while (k < len && !ends_token(line[k])) ++k;
-    } else {
-      ++k;
+  for (const char* p = line; *p;) {
+    const char c = *p;
+    if (!is_digit(c) && c != '+' && c != '-' && c != '.') {
+      ++p;
+      continue;
+    }
+    ++n;
+    const char* start = p;
+    bool exponent;
+    scan_real(start, true, &p, &exponent);
+    if (p != start && !ends_token(*p))
+      if (const char* next = after_bare_exponent(start, p)) {
+        p = next;
+        continue;
+      }
+    if (p == start) ++p;
+    for (; !ends_token(*p); ++p) {
+      if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') exponent = true;
+      if (*p != '+' && *p != '-') continue;
+      if (!exponent) break;
+      exponent = false;
     }
   }
   return n;
@@ -475,9 +574,11 @@ int32_t values_on(const char* line, int32_t len) {
     if (run.for_ptr < 0 || run.for_ptr >= run.for_len) {
       console_warning(run, 1);
       const int32_t first_line = run.diag.record_line;
-      const int32_t values = run.diag.record_values + values_on(run.for_line, run.for_len);
+      const int32_t values = run.diag.record_values + values_on(run.for_line);
       continued = run.for_ptr >= 0;
+      run.diag.continuing = continued;
       for_newline(run);
+      run.diag.continuing = false;
       run.diag.record_line = first_line;
       run.diag.record_values = values;
     }
@@ -518,8 +619,26 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   console_error(run, errnum);
   diagnose_here(run, Severity::kError,
                 std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint);
-  if (run.diag.mode != DeckMode::kCheck) fail(run);
+  if (run.diag.mode == DeckMode::kTranslate) fail(run);
   run.for_ptr = static_cast<int32_t>(end - run.for_line);
+}
+
+bool is_exponent_letter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+// A number whose exponent letter has no digits after it (1.5e 5, 1.5e+ 5, 1.5e.5, 1e-+5) takes
+// the letter, and a sign behind it, and keeps the value of its digits; the next number starts
+// after them. Returns where that is, or null when the number at start, which the conversion
+// took up to stop, does not end so.
+const char* after_bare_exponent(const char* start, const char* stop) {
+  if (!is_exponent_letter(*stop)) return nullptr;
+  for (const char* c = start; c < stop; ++c)
+    if (is_exponent_letter(*c)) return nullptr;  // its own exponent had digits
+  const char* next = stop + 1;
+  if (*next == '+' || *next == '-') ++next;
+  const char c = *next;
+  return ends_token(c) || c == '.' || c == '+' || c == '-' ? next : nullptr;
 }
 
 }  // namespace
@@ -536,15 +655,27 @@ int32_t for_getlong(Run& run) {
   // After its first character the token may hold digits only.
   run.for_ptr = static_cast<int32_t>(q - line);
   if (!ends_token(*q)) bad_token(run, 3, p);
-  return static_cast<int32_t>(neg ? 0u - v : v);
+  const auto value = static_cast<int32_t>(neg ? 0u - v : v);
+  if (run.diag.mode == DeckMode::kEcho) echo_value(run, p, q, std::to_string(value));
+  return value;
 }
 
-double for_getfloat(Run& run) {
+namespace {
+
+// for_getfloat without the listing; *token is where the number starts.
+inline float free_real(Run& run, const char** token) {
   const char* start = find_number(run, kFloatStarts);
+  *token = start;
   const char* line = run.for_line;
   const char* p;
   bool exponent;
   auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
+  if (!ends_token(*p) && p != start) {
+    if (const char* next = after_bare_exponent(start, p)) {
+      run.for_ptr = static_cast<int32_t>(next - line);
+      return value;
+    }
+  }
   // What the conversion took is a valid token; check the rest of it, character by character.
   if (p == start) ++p;
   for (; !ends_token(*p); ++p) {
@@ -568,6 +699,16 @@ double for_getfloat(Run& run) {
     return value;
   }
   run.for_ptr = static_cast<int32_t>(p - line);
+  return value;
+}
+
+}  // namespace
+
+double for_getfloat(Run& run) {
+  const char* token;
+  const float value = free_real(run, &token);
+  if (run.diag.mode == DeckMode::kEcho)
+    echo_value(run, token, run.for_line + run.for_ptr, real_text(value));
   return value;
 }
 

@@ -119,10 +119,25 @@ void write_header(Run& run) {
   fail(run);
 }
 
+void open_model(Run& run) {
+  run.con.printf("** Opening output file [%s] ...\n", run.fname.c_str());
+  if (run.fpin.same_file(run.fname)) {
+    run.con.put("\a\a   Output file would overwrite the input file\n");
+    fail(run);
+  }
+  if (!run.fpout.open(run.fname)) {
+    std::string reason = platform::last_error();
+    run.con.put("\a\a   Cannot open output file\n");
+    note_err(run, "cannot open model file '" + run.fname + "': " + reason);
+    fail(run);
+  }
+  if (run.host.model_write_limit >= 0) run.fpout.fail_after(run.host.model_write_limit);
+}
+
 }  // namespace
 
 void wout(Run& run, const void* data, size_t size) {
-  if (!run.fpout.write(data, size)) cannot_write(run);
+  if (!run.fpout.write(data, size) && run.diag.mode == DeckMode::kTranslate) cannot_write(run);
 }
 
 void doluhdr(Run& run, const char* parm) {
@@ -130,12 +145,15 @@ void doluhdr(Run& run, const char* parm) {
   savetime(run);
 
   char master[81];
+  run.diag.echo_quiet = true;
   for_fscanf(run, "A72", run.title);
   for_fscanf(run, "A80", master);
+  run.diag.echo_quiet = false;
   if (std::strchr(master, ',')) run.in_long = run.out_long = 1;
   run.fpin.rewind();
   // Counted from the top again, so that a message about the master card names its line.
   run.inpln = 0;
+  name_fields(run, "title");
   for_fscanf(run, "A72", run.title);
   MasterCard m = read_master(run);
 
@@ -157,18 +175,8 @@ void doluhdr(Run& run, const char* parm) {
   run.con.printf("   Gravitational constant (GRAV)    = %11.5f\n", m.grav);
 
   run.fname = model_name(run.fname, m.ndyn);
-  run.con.printf("** Opening output file [%s] ...\n", run.fname.c_str());
-  if (run.fpin.same_file(run.fname)) {
-    run.con.put("\a\a   Output file would overwrite the input file\n");
-    fail(run);
-  }
-  if (!run.fpout.open(run.fname)) {
-    std::string reason = platform::last_error();
-    run.con.put("\a\a   Cannot open output file\n");
-    note_err(run, "cannot open model file '" + run.fname + "': " + reason);
-    fail(run);
-  }
-  if (run.host.model_write_limit >= 0) run.fpout.fail_after(run.host.model_write_limit);
+  // A check or a listing of the deck writes nothing.
+  if (run.diag.mode == DeckMode::kTranslate) open_model(run);
 
   fill_header(run, m);
   write_header(run);

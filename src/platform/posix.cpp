@@ -135,7 +135,13 @@ void start_next(const std::string& program, const std::vector<std::string>& args
   std::vector<char*> list;
   for (const std::string& a : args) list.push_back(const_cast<char*>(a.c_str()));
   list.push_back(nullptr);
+  // The next program starts with the dispositions a program expects, not with the ones this
+  // one set for itself; they are back in force should it not start.
+  auto pipe = std::signal(SIGPIPE, SIG_DFL);
+  auto file_size = std::signal(SIGXFSZ, SIG_DFL);
   ::execvp(program.c_str(), list.data());
+  std::signal(SIGPIPE, pipe);
+  std::signal(SIGXFSZ, file_size);
 }
 
 void remove_on_interrupt(const std::string& name) {

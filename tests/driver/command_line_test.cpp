@@ -10,7 +10,11 @@
 namespace zemb::test {
 namespace {
 
-const char kDeck[] = "CMDLINE\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n";
+// The one card is both the nodal card read for the coordinate system (fourteen values) and,
+// with no nodes, the first load card, in its columns.
+const char kDeck[] =
+    "CMDLINE\n    0    0    1    0  0 0\n"
+    "    0    0         0         0         0         0         0         0 0 0 0 0 0 0\n\n\n";
 
 bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

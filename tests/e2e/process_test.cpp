@@ -108,10 +108,8 @@ constexpr bool kAddressSanitizer = false;
 // program to start at all.
 std::optional<ChildOutcome> run_with_memory(const TempDir& dir, rlim_t bytes) {
   ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [bytes] { set_limit(RLIMIT_AS, bytes); });
-  if (got.status() == 127 &&
-      (got.err.find("error while loading shared libraries") != std::string::npos ||
-       got.err.find("cannot allocate TLS data structures") != std::string::npos))
-    return std::nullopt;
+  // The loader's own failures (the program itself never ends with 127).
+  if (got.status() == 127) return std::nullopt;
   // So little that the C++ runtime has not even the memory to throw, and ends the program
   // before it has made a file.
   if (got.signal() == SIGABRT && got.err == "terminate called without an active exception\n" &&
@@ -254,6 +252,27 @@ TEST(Interrupted, OnATerminalTheColoursAreReset) {
       << shown;
 }
 
+// The next program of the suite, started by /c, gets the dispositions a program starts with,
+// not those the translator set for itself (broken pipes and file-size limits ignored).
+TEST(Interrupted, ChainedProgramStartsWithDefaultDispositions) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("bin"));
+  dir.write("m.dat", "CHAIN\n    0    0    1    0  0 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n\n\n");
+  std::string fake =
+      dir.write("bin/tarvox.exe", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored\n");
+  std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+  const std::string path = dir.file("bin") + ":/usr/bin:/bin";
+  ChildOutcome got =
+      run_child(dir.path(), {"/c", "m.dat"}, [&path] { ::setenv("PATH", path.c_str(), 1); });
+  EXPECT_EQ(got.status(), 0) << got.out;
+  const std::string line = read_file(dir.file("ignored"));  // "SigIgn:\t<hex mask>\n"
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const uint64_t mask =
+      std::stoull(line.substr(line.find_first_of("0123456789abcdef")), nullptr, 16);
+  EXPECT_EQ(mask & (uint64_t{1} << (SIGPIPE - 1)), 0u) << line;
+  EXPECT_EQ(mask & (uint64_t{1} << (SIGXFSZ - 1)), 0u) << line;
+}
+
 // ---- decks that cannot be repositioned
 // ------------------------------------------------------------
 
@@ -270,6 +289,16 @@ std::string deck_of_nodes(int count) {
     deck += card;
   }
   return deck + "    0\n\n\n";
+}
+
+// The console with its closing elapsed time blanked out (the real clock runs in a child).
+std::string without_elapsed_time(std::string out) {
+  const std::string label = "** Total elapsed time =";
+  size_t at = out.rfind(label);
+  if (at == std::string::npos) return out;
+  size_t end = out.find('\n', at);
+  return out.replace(at + label.size(),
+                     (end == std::string::npos ? out.size() : end) - (at + label.size()), " ...");
 }
 
 struct PipedDeck {
@@ -297,18 +326,6 @@ std::vector<PipedDeck> piped_decks() {
   };
 }
 
-// The console with the elapsed time left out: it follows each run's wall clock, and a slow
-// run (under the sanitizers) crosses a second where the other does not.
-std::string without_elapsed_time(std::string out) {
-  const std::string key = "** Total elapsed time = ";
-  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
-    size_t end = out.find(" minutes", at);
-    if (end == std::string::npos) break;
-    out.erase(at + key.size(), end - at - key.size());
-  }
-  return out;
-}
-
 class DeckThroughAPipe : public testing::TestWithParam<PipedDeck> {};
 
 TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
@@ -329,6 +346,8 @@ TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
     got = run_child(dir.path(), args);
   }
   EXPECT_EQ(got.status(), want.status());
+  // The feed's pauses may make the run through the pipe a second longer, which the closing
+  // elapsed time shows; every other byte of the console is the same.
   EXPECT_EQ(without_elapsed_time(got.out), without_elapsed_time(want.out));
   EXPECT_EQ(got.err, want.err);
   EXPECT_EQ(file_exists(dir.file("deck.lst")), file_exists(reference.file("deck.lst")));

@@ -81,6 +81,24 @@ TEST(ForFscanf, StringFieldsLoseTrailingBlanksButNeverTheFirstCharacter) {
   }
 }
 
+// A NUL byte ends a fixed-column card: the columns after it read as blank, so their fields get
+// what an exhausted card gives, and a string field ends at it.
+TEST(ForFscanf, NulEndsTheCard) {
+  RunFixture fx(std::string("TITLE  \0 AFTER\n   12\0  34      2.5\n", 35));
+  char title[73] = "?";
+  int32_t a = -1, b = -1;
+  float f = -1.0f;
+  fx.call([&](zemb::Run& run) {
+    for_fscanf(run, "A72", title);
+    for_fscanf(run, "2I5 f10", &a, &b, &f);
+  });
+  EXPECT_STREQ(title, "TITLE");
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(f, 0.0f);
+  EXPECT_EQ(fx.run().inpln, 2);
+}
+
 TEST(ForFscanf, CharacterFields) {
   RunFixture empty("\n");
   char c = '?';

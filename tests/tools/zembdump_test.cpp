@@ -440,6 +440,7 @@ TYPED_TEST(ZembdumpTest, VtkDataArraysAreBinaryUnlessTextIsAsked) {
   EXPECT_EQ(b_mesh, meshio_summary(this->dir, text));
   EXPECT_EQ(b_mesh.substr(0, 2), "9\n") << b_mesh;
 }
+
 #endif  // _WIN32
 
 TYPED_TEST(ZembdumpTest, EveryTruncatedCopyIsRefusedWithTheOffset) {
@@ -777,10 +778,14 @@ Measured run_measured(const std::vector<std::string>& args, const std::string& o
 // Each output is written as the file is walked, so memory does not grow with the model: a
 // model of 5 MB, which took 26 to 92 times its size to show, now takes a few megabytes.
 TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer keeps freed memory in quarantine, so its peak grows with the work done.
+  GTEST_SKIP() << "peak memory is measured without the address sanitizer";
+#endif
   TempDir dir;
   const int32_t nodes = 150000;
   std::string model = dir.write("line.lst", line_model(nodes));
-  [[maybe_unused]] const long bound_kb = 32 * 1024;
+  const long bound_kb = 32 * 1024;
   struct Case {
     std::vector<std::string> args;
     const char* name;
@@ -796,9 +801,7 @@ TEST(Zembdump, MemoryStaysTheSameWhateverTheModelsSize) {
     std::string out = dir.file(std::string(c.name) + ".out");
     Measured m = run_measured(c.args, out);
     ASSERT_EQ(m.status, 0);
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own bookkeeping grows with the work
     EXPECT_LT(m.peak_kb, bound_kb);
-#endif
   }
   // What was written is whole: the last node and the last element record, the counts.
   std::string listing = read_file(dir.file("listing.out"));

@@ -296,16 +296,20 @@ int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return kFailed;
     }
     if (o.json) write_json(out, o.file, m);
+    if (!o.vtk.empty()) {
+      MeshCounts counts = count_mesh(m);
+      if (int status = write_vtk_file(o, model_id, m, counts, err); status != kOk) return status;
+      if (!o.json) {
+        out << o.vtk << ": " << counts.points << " points, " << counts.cells << " cells\n";
+      }
+    }
   } catch (const OutputFailed&) {
     flushed(out, err);
     return kFailed;
-  }
-  if (!o.vtk.empty()) {
-    MeshCounts counts = count_mesh(m);
-    if (int status = write_vtk_file(o, model_id, m, counts, err); status != kOk) return status;
-    if (!o.json) {
-      out << o.vtk << ": " << counts.points << " points, " << counts.cells << " cells\n";
-    }
+  } catch (const ModelChanged& changed) {
+    out.flush();
+    err << "zembdump: " << o.file << ": changed while it was read (" << changed.message << ")\n";
+    return kFailed;
   }
   return flushed(out, err) ? kOk : kFailed;
 }

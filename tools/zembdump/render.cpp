@@ -185,10 +185,10 @@ void put_json(Writer& w, const Json& v, int depth) {
     w << text;
     return;
   }
-  std::string indent = "\n" + pad(depth);
+  const std::string indent = pad(depth);
   size_t from = 0;
   for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
-    w << std::string_view(text).substr(from, nl - from) << indent;
+    w << std::string_view(text).substr(from, nl - from) << '\n' << indent;
   }
   w << std::string_view(text).substr(from);
 }
@@ -332,7 +332,13 @@ class JsonChecks : public Sink {
     put_json(w_, {{"what", c.what}, {"stated", c.stated}, {"expected", c.actual}, {"ok", c.ok()}},
              2);
   }
-  void close() { w_ << (count_ ? "\n" + pad(1) + "]" : std::string("[]")); }
+  void close() {
+    if (count_) {
+      w_ << '\n' << pad(1) << ']';
+    } else {
+      w_ << "[]";
+    }
+  }
   int64_t bad() const { return bad_; }
 
  private:
@@ -349,7 +355,13 @@ class JsonNotes : public Sink {
     w_ << (count_++ ? ",\n" : "[\n") << pad(2);
     put_json(w_, Json(n), 0);
   }
-  void close() { w_ << (count_ ? "\n" + pad(1) + "]" : std::string("[]")); }
+  void close() {
+    if (count_) {
+      w_ << '\n' << pad(1) << ']';
+    } else {
+      w_ << "[]";
+    }
+  }
 
  private:
   Writer& w_;
@@ -385,11 +397,11 @@ std::optional<std::string> write_listing(std::ostream& out, const std::string& n
   }
   w << "\n\n";
   ListingSink sections(w, outline.finished());
-  walk_model(model, sections);
+  walk_again(model, sections, fault);
   ChecksSink checks(w);
-  walk_model(model, checks);
+  walk_again(model, checks, fault);
   NotesSink notes(w);
-  walk_model(model, notes);
+  walk_again(model, notes, fault);
   if (!fault) {
     int64_t bad = checks.bad();
     w << "\n"
@@ -403,24 +415,24 @@ std::optional<std::string> write_listing(std::ostream& out, const std::string& n
 
 void write_json(std::ostream& out, const std::string& name, const Model& model) {
   Outline outline;
-  walk_model(model, outline);
+  walk_again(model, outline, std::nullopt);
   Writer w(out);
   w << "{\n" << pad(1) << "\"file\": ";
   put_json(w, Json(name), 0);
   w << ",\n" << pad(1) << "\"file_size\": " << model.size;
   w << ",\n" << pad(1) << "\"records\": " << (outline.long_records() ? "\"long\"" : "\"short\"");
   JsonSink sections(w);
-  walk_model(model, sections);
+  walk_again(model, sections, std::nullopt);
   JsonObject& doc = sections.document();
   member(w, doc, "checks");
   JsonChecks checks(w);
-  walk_model(model, checks);
+  walk_again(model, checks, std::nullopt);
   checks.close();
   member(w, doc, "disagreements");
   w << checks.bad();
   member(w, doc, "notes");
   JsonNotes notes(w);
-  walk_model(model, notes);
+  walk_again(model, notes, std::nullopt);
   notes.close();
   w << "\n}\n";
   w.flush();

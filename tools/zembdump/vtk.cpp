@@ -63,13 +63,13 @@ class CellValues : public Sink {
 template <class Put>
 void each_point(const Model& model, Put put) {
   PointValues<Put> sink(put);
-  walk_model(model, sink);
+  walk_again(model, sink, std::nullopt);
 }
 
 template <class Put>
 void each_cell(const Model& model, Put put) {
   CellValues<Put> sink(put);
-  walk_model(model, sink);
+  walk_again(model, sink, std::nullopt);
 }
 
 // One data array of the grid: the tags that open and close its part of the document around it,
@@ -243,7 +243,7 @@ class Vtu {
 
 MeshCounts count_mesh(const Model& model) {
   Counter counter;
-  walk_model(model, counter);
+  walk_again(model, counter, std::nullopt);
   return counter.counts;
 }
 

@@ -610,3 +610,12 @@ std::optional<std::string> walk_model(const Model& model, Sink& sink) {
 }
 
 }  // namespace zembdump
+
+namespace zembdump {
+
+void walk_again(const Model& model, Sink& sink, const std::optional<std::string>& first_fault) {
+  std::optional<std::string> fault = walk_model(model, sink);
+  if (fault != first_fault) throw ModelChanged{fault ? *fault : "it now reads to its end"};
+}
+
+}  // namespace zembdump

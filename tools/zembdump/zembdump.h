@@ -104,6 +104,13 @@ struct Model {
 // Walks the whole model once; returns the fault that ended the walk, if any.
 std::optional<std::string> walk_model(const Model& model, Sink& sink);
 
+// Walks the model once more for an output that has begun: a walk that ends otherwise than the
+// first one did means the file was changed meanwhile, and throws ModelChanged.
+void walk_again(const Model& model, Sink& sink, const std::optional<std::string>& first_fault);
+struct ModelChanged {
+  std::string message;
+};
+
 // Thrown by the outputs when their stream failed: the walk then ends at once.
 struct OutputFailed {};
 
