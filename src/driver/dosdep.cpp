@@ -9,6 +9,7 @@ void textcolor(Run& run, int fg, int bg) {
   if (run.host.set_color) {
     // The colours apply to what is written after the call, so what came before goes first.
     run.con.flush();
+    if (fg != 7 || bg != 0) platform::reset_color_on_interrupt(true);
     run.host.set_color(fg, bg);
     return;
   }
