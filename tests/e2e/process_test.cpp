@@ -316,6 +316,18 @@ std::vector<PipedDeck> piped_decks() {
   };
 }
 
+// The console with the elapsed time left out: it follows each run's wall clock, and a slow
+// run (under the sanitizers) crosses a second where the other does not.
+std::string without_elapsed_time(std::string out) {
+  const std::string key = "** Total elapsed time = ";
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+    size_t end = out.find(" minutes", at);
+    if (end == std::string::npos) break;
+    out.erase(at + key.size(), end - at - key.size());
+  }
+  return out;
+}
+
 class DeckThroughAPipe : public testing::TestWithParam<PipedDeck> {};
 
 TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
