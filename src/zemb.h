@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/card_reader.h"
 #include "input/deck.h"
 #include "input/diagnostics.h"
 #include "model/modelfile.h"
@@ -88,40 +89,32 @@ struct Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  Host& host;
-  Console con;
+  // Each member says which part of the program writes it.
+  Host& host;   // the driver: what the program runs on
+  Console con;  // every phase writes to it; the driver flushes it
 
-  Deck fpin;
-  ModelFile fpout;
-  std::string fname;     // the input file name, then the model file name
-  std::string deckname;  // the input file name as opened, for context lines
+  Deck fpin;             // opened by the header phase; read by the card readers
+  ModelFile fpout;       // opened by the header phase; every phase appends; redohdr commits it
+  std::string fname;     // header phase: the input file name, then the model file name
+  std::string deckname;  // header phase: the input file name as opened, for context lines
 
-  int16_t in_long = 0;   // the deck is in free format
-  int16_t out_long = 0;  // the model file gets long records
-  int32_t inpln = 0;     // number of the last deck line read
+  int16_t in_long = 0;   // header phase: the deck is in free format
+  int16_t out_long = 0;  // driver (switches) and header phase: the model gets long records
+  int32_t inpln = 0;     // card readers: number of the last deck line read
 
-  LONG_MAIN_HDR mhdr{};
-  LONG_FGROUP_HDR ghdr{};
-  LONG_ELFACTOR elfr{};
-  LONG_TELFACTOR telf{};
-  char title[73]{};
+  LONG_MAIN_HDR mhdr{};    // header phase; counted on by the later phases; redohdr rewrites it
+  LONG_FGROUP_HDR ghdr{};  // group phase, per group; the material phase adds its sizes
+  LONG_ELFACTOR elfr{};    // group and material phases: a structural group's factor record
+  LONG_TELFACTOR telf{};   // group and material phases: a thermal group's factor record
+  char title[73]{};        // header phase
 
-  uint8_t* membuf = nullptr;
-  int32_t memsize = 0;
+  uint8_t* membuf = nullptr;  // driver: the pool
+  int32_t memsize = 0;        // driver: the pool's size in bytes
 
-  int64_t sectimer = 0;
+  int64_t sectimer = 0;  // driver: when the run began, for the elapsed time
 
-  // Card readers.
-  uint16_t warned = 0;
-  char for_line[256]{};
-  int32_t for_len = 0;   // characters in for_line
-  int32_t for_ptr = -1;  // scan position in for_line; -1 before the first line
-  char card[256]{};      // the last card read by for_fscanf
-  int32_t card_len = 0;
-  int32_t card_col = -1;        // column of the field being read, for context lines
-  bool last_card_free = false;  // the last card came through for_newline, not for_fscanf
-
-  Diagnostics diag;
+  CardReader reader;  // the card readers' own state
+  Diagnostics diag;   // the readers' and phases' messages on standard error; the deck modes
 };
 
 // ---- driver ---------------------------------------------------------------------------------

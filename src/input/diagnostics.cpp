@@ -54,8 +54,8 @@ void diagnose(Run& run, Severity severity, int32_t column, std::string_view mess
   }
   (severity == Severity::kError ? run.diag.errors : run.diag.warnings) += 1;
   const bool at_card = run.fpin.is_open() && run.inpln > 0;
-  const char* text = run.last_card_free ? run.for_line : run.card;
-  const int32_t len = run.last_card_free ? run.for_len : run.card_len;
+  const char* text = run.reader.last_card_free ? run.reader.for_line : run.reader.card;
+  const int32_t len = run.reader.last_card_free ? run.reader.for_len : run.reader.card_len;
   if (column > len) column = len;
 
   std::string block = run.deckname;
@@ -78,7 +78,8 @@ void diagnose(Run& run, Severity severity, int32_t column, std::string_view mess
 }
 
 void diagnose_here(Run& run, Severity severity, std::string_view message) {
-  diagnose(run, severity, run.last_card_free ? run.for_ptr : run.card_col, message);
+  diagnose(run, severity, run.reader.last_card_free ? run.reader.for_ptr : run.reader.card_col,
+           message);
 }
 
 namespace {
@@ -146,7 +147,8 @@ void echo_free_line(Run& run, bool record_start) {
   if (d.echo_hidden) return;
   const std::string what = d.record ? d.record->name : "free-field line";
   write_diagnostic_text(run, line_head(run) + ": " + what + (record_start ? "" : ", continued") +
-                                 "\n      |" + printable(run.for_line, run.for_len) + "\n");
+                                 "\n      |" + printable(run.reader.for_line, run.reader.for_len) +
+                                 "\n");
 }
 
 void echo_value(Run& run, const char* token, const char* end, const std::string& value) {
@@ -159,7 +161,7 @@ void echo_value(Run& run, const char* token, const char* end, const std::string&
       if (n == k) name = d.record->names[n];
   if (name.empty()) name = "value " + std::to_string(k + 1);
   if (name.size() < 12) name.resize(12, ' ');
-  const std::string column = "col " + std::to_string(token - run.for_line + 1);
+  const std::string column = "col " + std::to_string(token - run.reader.for_line + 1);
   std::string text = "        " + name + " " + column;
   if (column.size() < 8) text.append(8 - column.size(), ' ');
   text += quoted(std::string_view(token, static_cast<size_t>(end - token))) + " = " + value + "\n";

@@ -24,11 +24,11 @@ bool fast_line(Run& run, FastLine* line) {
 void fast_take(Run& run, const FastLine& line, const char* q) {
   // The line stays in for_line as the line reader leaves it, for the context of a later message.
   const size_t text = static_cast<size_t>(line.end - line.begin);
-  std::memcpy(run.for_line, line.begin, text);
-  run.for_line[text] = '\0';
-  run.for_len = static_cast<int32_t>(text);
-  run.for_ptr = static_cast<int32_t>(q - line.begin);
-  run.last_card_free = true;
+  std::memcpy(run.reader.for_line, line.begin, text);
+  run.reader.for_line[text] = '\0';
+  run.reader.for_len = static_cast<int32_t>(text);
+  run.reader.for_ptr = static_cast<int32_t>(q - line.begin);
+  run.reader.last_card_free = true;
   ++run.inpln;
   // A value read after the card's fields may still run on to the next line: say whose it is.
   run.diag.record_line = run.inpln;

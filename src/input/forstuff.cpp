@@ -121,8 +121,9 @@ std::string trimmed(const char* s, size_t n) {
 
 // Columns are counted per character, so a tab shifts every field after it.
 [[gnu::noinline]] void tab_in_fixed_card(Run& run) {
-  const void* tab = std::memchr(run.card, '\t', static_cast<size_t>(run.card_len));
-  diagnose(run, Severity::kWarning, static_cast<int32_t>(static_cast<const char*>(tab) - run.card),
+  const void* tab = std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len));
+  diagnose(run, Severity::kWarning,
+           static_cast<int32_t>(static_cast<const char*>(tab) - run.reader.card),
            "tab in a fixed-column card: it counts as one column, so the fields after it are "
            "shifted; use blanks");
 }
@@ -136,8 +137,8 @@ char ruler_mark(int column) {
 // its name, columns, text and the value it gives.
 [[gnu::noinline]] void echo_fixed_card(Run& run, const char* format, const char* names) {
   if (echo_skips_card(run)) return;
-  const char* card = run.card;
-  const int32_t len = run.card_len;
+  const char* card = run.reader.card;
+  const int32_t len = run.reader.card_len;
   std::string text =
       (run.inpln < 10000 ? std::string(5 - std::to_string(run.inpln).size(), ' ') : std::string()) +
       std::to_string(run.inpln) + ": fixed card \"" + format + "\"\n      |";
@@ -270,19 +271,21 @@ void name_fields(Run& run, const char* names) {
 
 void for_fscanf_unchecked(Run& run, const char* format, ...) {
   bool hit_eof;
-  if (!read_card(run, run.card, &run.card_len, &hit_eof)) premature_end(run, false);
+  if (!read_card(run, run.reader.card, &run.reader.card_len, &hit_eof)) premature_end(run, false);
   ++run.inpln;
-  run.last_card_free = false;
+  run.reader.last_card_free = false;
   // A NUL ends the card as it ends a free-field line: the columns after it are blank.
-  if (run.fpin.last_had_control()) run.card_len = control_bytes(run, run.card, run.card_len);
-  if (std::memchr(run.card, '\t', static_cast<size_t>(run.card_len))) tab_in_fixed_card(run);
+  if (run.fpin.last_had_control())
+    run.reader.card_len = control_bytes(run, run.reader.card, run.reader.card_len);
+  if (std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len)))
+    tab_in_fixed_card(run);
   const char* const names = run.diag.card_names;
   run.diag.card_names = nullptr;
   if (run.diag.mode == DeckMode::kEcho) echo_fixed_card(run, format, names);
   int item = 0;  // the value-storing items read so far, for the names of fields
-  const char* card = run.card;
+  const char* card = run.reader.card;
   int32_t col = 0;
-  const int32_t len = run.card_len;
+  const int32_t len = run.reader.card_len;
 
   va_list ap;
   va_start(ap, format);
@@ -318,11 +321,11 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
       int keep = take < kFieldMax ? take : kFieldMax;
       std::memcpy(field, card + col, static_cast<size_t>(keep));
       field[keep] = '\0';
-      run.card_col = col;
+      run.reader.card_col = col;
       col += take;
       if (!stores) continue;
       void* dest = array_form ? nullptr : va_arg(ap, void*);
-      const FieldSpot spot{format, names, item++, run.card_col, take, field};
+      const FieldSpot spot{format, names, item++, run.reader.card_col, take, field};
       const char* stop;
       size_t taken;
       switch (letter) {
@@ -368,7 +371,7 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
     while (*f != ' ' && *f != '\0') ++f;
   }
   va_end(ap);
-  run.card_col = -1;
+  run.reader.card_col = -1;
 }
 
 namespace {
@@ -426,10 +429,10 @@ const char* warning_text(int errnum) {
 
 // The console's warning, once a kind and run.
 void console_warning(Run& run, int errnum) {
-  if ((run.warned & errnum) == 0)
+  if ((run.reader.warned & errnum) == 0)
     run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln),
                    warning_text(errnum));
-  run.warned = static_cast<uint16_t>(run.warned | errnum);
+  run.reader.warned = static_cast<uint16_t>(run.reader.warned | errnum);
 }
 
 const char* error_text(int errnum) {
@@ -457,15 +460,15 @@ namespace {
 void premature_end(Run& run, bool free_field) {
   console_error(run, 1);
   ++run.inpln;
-  run.last_card_free = free_field;
+  run.reader.last_card_free = free_field;
   if (free_field) {
-    run.for_ptr = run.for_len;
+    run.reader.for_ptr = run.reader.for_len;
   } else {
-    run.card_len = 0;
-    run.card[0] = '\0';
+    run.reader.card_len = 0;
+    run.reader.card[0] = '\0';
   }
-  const bool unended = free_field && run.for_len > 0;
-  diagnose(run, Severity::kError, unended ? run.for_len : -1,
+  const bool unended = free_field && run.reader.for_len > 0;
+  diagnose(run, Severity::kError, unended ? run.reader.for_len : -1,
            unended ? "Premature End Of File: the last line has no line feed"
                    : "Premature End Of File: the deck ends where a card is due");
   --run.inpln;  // the line counter counts lines read
@@ -489,13 +492,14 @@ void for_err(Run& run, int errnum) {
 
 void for_newline(Run& run) {
   bool hit_eof;
-  read_card(run, run.for_line, &run.for_len, &hit_eof);
+  read_card(run, run.reader.for_line, &run.reader.for_len, &hit_eof);
   if (hit_eof) premature_end(run, true);
-  run.for_ptr = 0;
+  run.reader.for_ptr = 0;
   ++run.inpln;
-  run.last_card_free = true;
+  run.reader.last_card_free = true;
   // The line is a C string to the scanners: a NUL byte in it ends it there.
-  if (run.fpin.last_had_control()) run.for_len = control_bytes(run, run.for_line, run.for_len);
+  if (run.fpin.last_had_control())
+    run.reader.for_len = control_bytes(run, run.reader.for_line, run.reader.for_len);
   if (run.diag.mode == DeckMode::kEcho) echo_free_line(run, !run.diag.continuing);
   run.diag.record_line = run.inpln;
   run.diag.record_values = 0;
@@ -581,44 +585,44 @@ bool only_integers(const char* line) {
   bool continued = false;
   std::string hint;
   for (;;) {
-    if (run.for_ptr < 0 || run.for_ptr >= run.for_len) {
+    if (run.reader.for_ptr < 0 || run.reader.for_ptr >= run.reader.for_len) {
       console_warning(run, 1);
       const int32_t first_line = run.diag.record_line;
-      const int32_t on_line = values_on(run.for_line);
+      const int32_t on_line = values_on(run.reader.for_line);
       // A nodal section one card short reads the element group card as its last nodal card.
       if (run.diag.record == &kNodalRecord && run.diag.record_values == 0 && on_line < 10 &&
-          only_integers(run.for_line) && run.for_ptr >= 0)
+          only_integers(run.reader.for_line) && run.reader.for_ptr >= 0)
         hint = "; line " + std::to_string(first_line) + " holds " + std::to_string(on_line) +
                " integers, as an element group card does: is a nodal card missing (NUMNP " +
                std::to_string(run.mhdr.nnodes) + ")?";
       const int32_t values = run.diag.record_values + on_line;
-      continued = run.for_ptr >= 0;
+      continued = run.reader.for_ptr >= 0;
       run.diag.continuing = continued;
       for_newline(run);
       run.diag.continuing = false;
       run.diag.record_line = first_line;
       run.diag.record_values = values;
     }
-    const char* line = run.for_line;
-    const char* p = line + run.for_ptr;
+    const char* line = run.reader.for_line;
+    const char* p = line + run.reader.for_ptr;
     while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
     if (*p != '\0') {
-      run.for_ptr = static_cast<int32_t>(p - line);
+      run.reader.for_ptr = static_cast<int32_t>(p - line);
       if (continued) report_continuation(run, hint);
       return p;
     }
-    run.for_ptr = run.for_len;  // a NUL is the end of the line, wherever it stands
+    run.reader.for_ptr = run.reader.for_len;  // a NUL is the end of the line, wherever it stands
   }
 }
 
 // The common case, kept small enough to inline: the number is on the current line.
 inline const char* find_number(Run& run, const NumberStarts& starts) {
-  if (run.for_ptr >= 0) {
-    const char* line = run.for_line;
-    const char* p = line + run.for_ptr;
+  if (run.reader.for_ptr >= 0) {
+    const char* line = run.reader.for_line;
+    const char* p = line + run.reader.for_ptr;
     while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
     if (*p != '\0') {
-      run.for_ptr = static_cast<int32_t>(p - line);
+      run.reader.for_ptr = static_cast<int32_t>(p - line);
       return p;
     }
   }
@@ -628,7 +632,7 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
 // A token that its reader cannot take: the run ends, a check reports it and goes on after
 // the token. for_ptr stands on the first character that does not fit.
 [[gnu::noinline]] void bad_token(Run& run, int errnum, const char* start) {
-  const char* end = run.for_line + run.for_ptr;
+  const char* end = run.reader.for_line + run.reader.for_ptr;
   while (!ends_token(*end)) ++end;
   const std::string token(start, static_cast<size_t>(end - start));
   const char* hint = errnum == 3 ? "an integer field takes an optional sign and digits only"
@@ -637,7 +641,7 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   diagnose_here(run, Severity::kError,
                 std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint);
   if (run.diag.mode == DeckMode::kTranslate) fail(run);
-  run.for_ptr = static_cast<int32_t>(end - run.for_line);
+  run.reader.for_ptr = static_cast<int32_t>(end - run.reader.for_line);
 }
 
 bool is_exponent_letter(char c) {
@@ -664,13 +668,13 @@ const char* after_bare_exponent(const char* start, const char* stop) {
 
 int32_t for_getlong(Run& run) {
   const char* p = find_number(run, kLongStarts);
-  const char* line = run.for_line;
+  const char* line = run.reader.for_line;
   const bool neg = *p == '-';
   const char* q = (*p == '-' || *p == '+') ? p + 1 : p;
   uint32_t v = 0;
   for (; is_digit(*q); ++q) v = v * 10u + static_cast<uint32_t>(*q - '0');
   // After its first character the token may hold digits only.
-  run.for_ptr = static_cast<int32_t>(q - line);
+  run.reader.for_ptr = static_cast<int32_t>(q - line);
   if (!ends_token(*q)) bad_token(run, 3, p);
   const auto value = static_cast<int32_t>(neg ? 0u - v : v);
   if (run.diag.mode == DeckMode::kEcho) echo_value(run, p, q, std::to_string(value));
@@ -683,13 +687,13 @@ namespace {
 inline float free_real(Run& run, const char** token) {
   const char* start = find_number(run, kFloatStarts);
   *token = start;
-  const char* line = run.for_line;
+  const char* line = run.reader.for_line;
   const char* p;
   bool exponent;
   auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
   if (!ends_token(*p) && p != start) {
     if (const char* next = after_bare_exponent(start, p)) {
-      run.for_ptr = static_cast<int32_t>(next - line);
+      run.reader.for_ptr = static_cast<int32_t>(next - line);
       return value;
     }
   }
@@ -707,15 +711,15 @@ inline float free_real(Run& run, const char** token) {
         exponent = false;
         continue;
       }
-      run.for_ptr = static_cast<int32_t>(p - line);
+      run.reader.for_ptr = static_cast<int32_t>(p - line);
       for_war(run, 2);
       break;
     }
-    run.for_ptr = static_cast<int32_t>(p - line);
+    run.reader.for_ptr = static_cast<int32_t>(p - line);
     bad_token(run, 4, start);
     return value;
   }
-  run.for_ptr = static_cast<int32_t>(p - line);
+  run.reader.for_ptr = static_cast<int32_t>(p - line);
   return value;
 }
 
@@ -725,7 +729,7 @@ double for_getfloat(Run& run) {
   const char* token;
   const float value = free_real(run, &token);
   if (run.diag.mode == DeckMode::kEcho)
-    echo_value(run, token, run.for_line + run.for_ptr, real_text(value));
+    echo_value(run, token, run.reader.for_line + run.reader.for_ptr, real_text(value));
   return value;
 }
 

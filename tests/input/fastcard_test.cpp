@@ -76,12 +76,12 @@ Outcome read_card(const std::string& deck, bool fast, bool* took_fast = nullptr)
   o.context = fx.err();
   for (size_t at; (at = o.context.find(run.deckname)) != std::string::npos;)
     o.context.replace(at, run.deckname.size(), "DECK");
-  o.line.assign(run.for_line, static_cast<size_t>(run.for_len));
+  o.line.assign(run.reader.for_line, static_cast<size_t>(run.reader.for_len));
   o.inpln = run.inpln;
-  o.ptr = run.for_ptr;
+  o.ptr = run.reader.for_ptr;
   o.position = run.fpin.tell();
-  o.warned = run.warned;
-  o.free = run.last_card_free;
+  o.warned = run.reader.warned;
+  o.free = run.reader.last_card_free;
   return o;
 }
 

@@ -202,11 +202,11 @@ TEST(ForFscanf, LongLinesAreReadInPieces) {
   char text[81];
   fx.call([&](zemb::Run& run) {
     for_fscanf(run, "A1", text);  // 254 characters of the 300
-    EXPECT_EQ(run.card_len, 254);
+    EXPECT_EQ(run.reader.card_len, 254);
     for_fscanf(run, "A80", text);  // the remaining 46
-    EXPECT_EQ(run.card_len, 46);
+    EXPECT_EQ(run.reader.card_len, 46);
     for_fscanf(run, "A1", text);
-    EXPECT_EQ(run.card_len, 254);
+    EXPECT_EQ(run.reader.card_len, 254);
     for_fscanf(run, "A80", text);  // the line feed alone: an empty card
     EXPECT_STREQ(text, "");
     for_fscanf(run, "A80", text);
