@@ -65,9 +65,13 @@ inline constexpr ByteClasses kClasses;
 // [sign] digits, ended by a separator or the line end, at q: the position after it, with the
 // value kept modulo 2^32.
 [[gnu::always_inline]] inline const char* integer_token(const char* q, int32_t* value) {
-  const bool neg = *q == '-';
-  if (neg || *q == '+') ++q;
-  if (!is_digit(*q)) return nullptr;
+  // Signs are rare: the common path tests for a digit only.
+  bool neg = false;
+  if (!is_digit(*q)) [[unlikely]] {
+    if (*q != '-' && *q != '+') return nullptr;
+    neg = *q++ == '-';
+    if (!is_digit(*q)) return nullptr;
+  }
   uint32_t v;
   // Most fields of a card are one digit.
   if (!is_digit(q[1])) {
@@ -78,6 +82,22 @@ inline constexpr ByteClasses kClasses;
   if (!ends_token(*q)) return nullptr;
   *value = static_cast<int32_t>(neg ? 0u - v : v);
   return q;
+}
+
+// A run of up to seven digits at q (*count of them, 0 when there is none): their value; eight or
+// more give *count 8 and no value. One digit, the most common run, is read as it is.
+[[gnu::always_inline]] inline uint32_t short_digits(const char* q, int* count) {
+  if (!is_digit(q[0])) {
+    *count = 0;
+    return 0;
+  }
+  if (!is_digit(q[1])) {
+    *count = 1;
+    return static_cast<uint32_t>(q[0] - '0');
+  }
+  const uint64_t x = load8(q);
+  *count = leading_digits(x);
+  return digits_value(x, *count);
 }
 
 inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -127,17 +147,16 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
   // 10^14, exact in a double. A field that is only checked drops m, and the compiler the
   // arithmetic with it.
   const char* const first = q;
-  uint64_t x = load8(q);
-  const int whole = leading_digits(x);
+  int whole;
+  uint64_t m = short_digits(q, &whole);
   if (whole == 8) return long_real_token(first, neg, keep, value);
-  uint64_t m = whole > 0 ? digits_value(x, whole) : 0;
   q += whole;
   int digits = whole, scale = 0;
   if (*q == '.') {
-    x = load8(++q);
-    const int fraction = leading_digits(x);
+    int fraction;
+    const uint32_t f = short_digits(++q, &fraction);
     if (fraction == 8) return long_real_token(first, neg, keep, value);
-    if (fraction > 0) m = m * kPow10u32[fraction] + digits_value(x, fraction);
+    if (fraction > 0) m = m * kPow10u32[fraction] + f;
     q += fraction;
     digits += fraction;
     scale = -fraction;
