@@ -79,7 +79,10 @@ class DeckText {
  private:
   static std::string join(const std::vector<long>& values) {
     std::string s;
-    for (long v : values) s += (s.empty() ? "" : ",") + std::to_string(v);
+    for (long v : values) {
+      if (!s.empty()) s += ',';
+      s += std::to_string(v);
+    }
     return s;
   }
   bool free_;

@@ -12,8 +12,15 @@ std::string brick_cards(int n) {
   std::string s;
   for (int k = 1; k <= n; ++k) {
     s += std::to_string(k);
-    for (int node = 1; node <= 8; ++node) s += " " + std::to_string(k * 10 + node);
-    s += " 2 " + std::to_string(k % 3 + 1) + " 0 1 2 3 4 0 0 " + std::to_string(k) + ".5\n";
+    for (int node = 1; node <= 8; ++node) {
+      s += ' ';
+      s += std::to_string(k * 10 + node);
+    }
+    s += " 2 ";
+    s += std::to_string(k % 3 + 1);
+    s += " 0 1 2 3 4 0 0 ";
+    s += std::to_string(k);
+    s += ".5\n";
   }
   return s + "END\n";
 }

@@ -57,15 +57,21 @@ inline PropResult run_doprop(const PropGroup& g, bool out_long) {
   return result;
 }
 
+inline std::string node_field(int k) {
+  std::string name = "n";
+  name += std::to_string(k);
+  return name;
+}
+
 // The node fields n1, n2, ... of one record: 4 bytes each in a long run, 2 in a short one.
 inline ExpectedFile long_nodes(ExpectedFile f, std::initializer_list<int32_t> nodes) {
   int k = 0;
-  for (int32_t n : nodes) f.i32(("n" + std::to_string(++k)).c_str(), n);
+  for (int32_t n : nodes) f.i32(node_field(++k).c_str(), n);
   return f;
 }
 inline ExpectedFile short_nodes(ExpectedFile f, std::initializer_list<uint16_t> nodes) {
   int k = 0;
-  for (uint16_t n : nodes) f.u16(("n" + std::to_string(++k)).c_str(), n);
+  for (uint16_t n : nodes) f.u16(node_field(++k).c_str(), n);
   return f;
 }
 

@@ -23,7 +23,10 @@ std::string random_number(std::mt19937_64& rng) {
     for (int k = 0; k < after; ++k) s += static_cast<char>('0' + digit(rng));
   }
   if (s.find_first_of("0123456789") == std::string::npos) s += '7';
-  if (coin(rng) == 0) s += "e" + std::to_string(ex(rng) / (coin(rng) == 0 ? 1 : 15));
+  if (coin(rng) == 0) {
+    s += 'e';
+    s += std::to_string(ex(rng) / (coin(rng) == 0 ? 1 : 15));
+  }
   return s;
 }
 

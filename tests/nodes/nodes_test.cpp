@@ -49,9 +49,10 @@ std::string deck_text(int32_t numnp, const std::vector<std::string>& cards,
 
 // A deck of the nodes with IIT (and IIP 0) on the first card.
 std::string deck_of(const std::vector<TestNode>& nodes, int iit = 0) {
+  const std::string iit_text = std::to_string(iit);
   std::vector<std::string> cards;
   for (size_t k = 0; k < nodes.size(); ++k)
-    cards.push_back(card(nodes[k], k == 0 ? " " + std::to_string(iit) + " 0" : ""));
+    cards.push_back(card(nodes[k], k == 0 ? " " + iit_text + " 0" : ""));
   return deck_text(static_cast<int32_t>(nodes.size()), cards);
 }
 

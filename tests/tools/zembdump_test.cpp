@@ -599,8 +599,11 @@ TEST(Zembdump, ManualPageCoversTheCommandLine) {
   for (const char* option : {"--json", "--vtk", "--ascii", "--help", "--version"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(usage.find(option), std::string::npos);
-    std::string roff = option;
-    for (size_t k = 0; (k = roff.find('-', k)) != std::string::npos; k += 2) roff.insert(k, "\\");
+    std::string roff;  // a hyphen in a manual page is written "\-"
+    for (const char* c = option; *c != '\0'; ++c) {
+      if (*c == '-') roff += '\\';
+      roff += *c;
+    }
     EXPECT_NE(page.find(roff), std::string::npos);
   }
   for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH EXAMPLES"}) {
