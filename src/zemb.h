@@ -136,7 +136,11 @@ void showmem(Run& run, int32_t memsize);
 void copyright(Run& run, const char* vers, const char* date);
 void textcolor(Run& run, int fg, int bg);
 void savetime(Run& run);
-void cntdwn(Run& run, int32_t i);
+// The countdown line of every tenth card; the test is inline, as it runs once a card.
+void show_countdown(Run& run, int32_t i);
+inline void cntdwn(Run& run, int32_t i) {
+  if (i % 10 == 0) show_countdown(run, i);
+}
 int16_t is386();
 // "** Problem size is too big to fit in memory\n", then quit(2).
 [[noreturn]] void too_big(Run& run);

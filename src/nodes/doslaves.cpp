@@ -65,8 +65,9 @@ FNODE node_as_read(const NodalCard& card) {
   n.ptt = card.ptt;
   n.temp = card.temp;
   // dx is the highest bit (32), rz the lowest (1); any non-zero code, negative ones too, sets it.
-  for (int j = 0; j < 6; ++j)
-    if (card.codes.code[j] != 0) n.bc = static_cast<uint8_t>(n.bc | (1u << (5 - j)));
+  unsigned bc = 0;
+  for (int j = 0; j < 6; ++j) bc |= static_cast<unsigned>(card.codes.code[j] != 0) << (5 - j);
+  n.bc = static_cast<uint8_t>(bc);
   n.flags = 0;
   return n;
 }
@@ -80,7 +81,7 @@ NodeCodes read_nodal_card_codes(Run& run) {
 SpecialNodeBuffer::SpecialNodeBuffer(Run& run, int64_t capacity)
     : run_(run), table_(pool_table<LONG_SPECIAL_NODE>(run, 0, capacity > 0 ? capacity : 0)) {}
 
-void SpecialNodeBuffer::add_card(const NodeCodes& card) {
+void SpecialNodeBuffer::add_records(const NodeCodes& card) {
   const LONG_SPECIAL_NODE rec{card.node,    card.code[0], card.code[1], card.code[2],
                               card.code[3], card.code[4], card.code[5]};
   for (int32_t code : card.code) {

@@ -43,11 +43,17 @@ class SpecialNodeBuffer {
   SpecialNodeBuffer(Run& run, int64_t capacity);
   // One record for every code greater than 1, each counted in mhdr.nsnodes. When the buffer
   // is full, the held records are written before the next one is added.
-  void add_card(const NodeCodes& card);
+  void add_card(const NodeCodes& card) {
+    // Most nodes have none: one test of the largest code.
+    int32_t highest = card.code[0];
+    for (int32_t code : card.code) highest = code > highest ? code : highest;
+    if (highest > 1) add_records(card);
+  }
   // Writes the held records and empties the buffer.
   void flush();
 
  private:
+  void add_records(const NodeCodes& card);
   Run& run_;
   PoolTable<LONG_SPECIAL_NODE> table_;
   size_t held_ = 0;
