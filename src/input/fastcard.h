@@ -77,17 +77,17 @@ FastPlace fast_place(const Run& run);
 void return_to(Run& run, const FastPlace& place);
 
 namespace fast {
-// Reads the field that stands at or after q: the position right after its token, nullptr when
-// the field is not plain.
-template <FastField kind>
+// Reads the field that stands at or after q: the position right after its token (or past the
+// blank behind it, but for the card's last field), nullptr when the field is not plain.
+template <FastField kind, bool kLast>
 [[gnu::always_inline]] inline const char* field(const char* q, FastValue* out) {
   q = skip_separators(q);
   int32_t dropped;
   switch (kind) {
     case FastField::kLong:
-      return integer_token(q, &out->i);
+      return integer_token<kLast>(q, &out->i);
     case FastField::kCheckLong:
-      return integer_token(q, &dropped);
+      return integer_token<kLast>(q, &dropped);
     case FastField::kFloat:
       return real_token(q, true, &out->f);
     case FastField::kCheckFloat:
@@ -113,7 +113,7 @@ bool fast_card(Run& run, FastValue* out) {
   if (!fast_line(run, &line)) return false;
   const char* q = line.begin;
   const bool plain = [&]<size_t... k>(std::index_sequence<k...>) {
-    return (((q = fast::field<kFields[k]>(q, out + k)) != nullptr) && ...);
+    return (((q = fast::field<kFields[k], k + 1 == kFields.size()>(q, out + k)) != nullptr) && ...);
   }
   (std::make_index_sequence<kFields.size()>{});
   if (!plain) return false;

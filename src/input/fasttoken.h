@@ -84,7 +84,15 @@ inline constexpr ByteClasses kClasses;
   return q;
 }
 
+// kLast: the card's last field, after which the position must be the token's end; any other field
+// may hand back a position past the blank behind it.
+template <bool kLast = true>
 [[gnu::always_inline]] inline const char* integer_token(const char* q, int32_t* value) {
+  // A digit and a blank: most fields of a card.
+  if (is_digit(q[0]) && q[1] == ' ') {
+    *value = q[0] - '0';
+    return kLast ? q + 1 : q + 2;
+  }
   if (!is_digit(*q)) [[unlikely]]
     return signed_integer_token(q, value);
   uint32_t v;
