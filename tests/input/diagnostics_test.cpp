@@ -308,6 +308,22 @@ TEST(CtrlZ, IsCountedInACheck) {
             expected_err(kFixedCutErr + "@: 1 error, 1 warning\n", deck, bytes_after_ctrl_z(text)));
 }
 
+// The listing gives it where the card that holds it is read, before the card's fields.
+TEST(CtrlZ, IsListedWithItsCard) {
+  TempDir dir;
+  const std::string text = truss_with({{7, kFixedCut}});
+  const std::string deck = dir.write("truss.dat", text);
+  const Outcome r = run_zemb({"--echo", deck});
+  EXPECT_EQ(r.status, 1);
+  const std::string warning = expected_err(std::string("@:7:16:") + kCutWarning +
+                                               "    1     3.0E7\n"
+                                               "               ^\n"
+                                               "    7: fixed card",
+                                           deck, bytes_after_ctrl_z(text));
+  EXPECT_NE(r.out.find(warning), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.ends_with(deck + ": 1 error, 1 warning\n")) << r.out;
+}
+
 #ifndef _WIN32
 // Through a pipe only what has arrived is counted: waiting for more could wait for ever.
 TEST(CtrlZ, InAPipedDeckCountsWhatHasArrived) {
