@@ -42,6 +42,10 @@ struct Host {
   std::function<void(void*)> release;
   // Test hook: the model file's writes fail once this many bytes have reached it.
   int64_t model_write_limit = -1;
+  // Test hooks: the node pass reads every nodal card again, keeping nothing from the pass
+  // before; or the records kept can be read back only up to this many.
+  bool reread_nodal_cards = false;
+  int64_t kept_nodes_readable = -1;
   // Replaces the process with the program; returns only when it cannot be started.
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };

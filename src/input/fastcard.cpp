@@ -45,4 +45,29 @@ void fast_take(Run& run, const FastLine& line, const char* q) {
   run.fpin.skip(line.size_in_file);
 }
 
+FastPlace fast_place(const Run& run) {
+  FastPlace place;
+  static_assert(sizeof place.line == sizeof run.reader.for_line);
+  std::memcpy(place.line, run.reader.for_line, sizeof place.line);
+  place.len = run.reader.for_len;
+  place.ptr = run.reader.for_ptr;
+  place.free = run.reader.last_card_free;
+  place.inpln = run.inpln;
+  place.record_line = run.diag.record_line;
+  place.record_values = run.diag.record_values;
+  place.position = run.fpin.tell();
+  return place;
+}
+
+void return_to(Run& run, const FastPlace& place) {
+  std::memcpy(run.reader.for_line, place.line, sizeof place.line);
+  run.reader.for_len = place.len;
+  run.reader.for_ptr = place.ptr;
+  run.reader.last_card_free = place.free;
+  run.inpln = place.inpln;
+  run.diag.record_line = place.record_line;
+  run.diag.record_values = place.record_values;
+  run.fpin.seek(place.position);
+}
+
 }  // namespace zemb

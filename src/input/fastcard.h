@@ -28,6 +28,18 @@ bool fast_line(Run& run, FastLine* line);
 // scan position at q.
 void fast_take(Run& run, const FastLine& line, const char* q);
 
+// What fast_take leaves in the run: where a later pass over the same lines is answered from what
+// an earlier pass kept, the run is set back to it as if the lines had been read again.
+struct FastPlace {
+  char line[256];
+  int32_t len, ptr;
+  bool free;
+  int32_t inpln, record_line, record_values;
+  int64_t position;  // of the deck
+};
+FastPlace fast_place(const Run& run);
+void return_to(Run& run, const FastPlace& place);
+
 namespace fast {
 // Reads the field that stands at or after q: the position right after its token, nullptr when
 // the field is not plain.
