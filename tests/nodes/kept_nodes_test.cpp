@@ -50,7 +50,11 @@ std::string deck_of(const KeptCase& c) {
   std::string deck = "KEPT NODES" + eol + master + eol;
   for (int k = 0; k < kNodes; ++k) {
     std::string line = k == c.odd_card ? c.odd_text : nodal_card(k);
-    if (k == 0 && !c.no_iit_fields) line += " " + std::to_string(c.iit) + " 0";
+    if (k == 0 && !c.no_iit_fields) {
+      line += ' ';
+      line += std::to_string(c.iit);
+      line += " 0";
+    }
     deck += line + eol;
   }
   deck += "    0" + eol + eol + eol;
