@@ -16,7 +16,7 @@ bool is_control(unsigned char c) {
 }
 
 // The first byte that a text deck does not hold (a NUL or a control character other than tab,
-// line feed and carriage return), sixteen bytes a step: decks are large and such bytes rare.
+// line feed and carriage return), sixteen bytes a step: every line read is looked at.
 const char* find_control_byte(const char* p, size_t n) {
   using Bytes = unsigned char __attribute__((vector_size(16)));
   const char* end = p + n;
@@ -91,8 +91,6 @@ bool Deck::open(const std::string& path) {
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = false;
-  next_control_ = -1;
-  control_scanned_to_ = 0;
   return true;
 }
 
@@ -130,38 +128,21 @@ bool Deck::fill() {
   return true;
 }
 
-void Deck::find_next_control() {
-  const int64_t at = tell();
-  const int64_t loaded = buf_pos_ + static_cast<int64_t>(end_);
-  if (next_control_ >= at && (next_control_ != kNone || control_scanned_to_ >= loaded)) return;
-  const int64_t from =
-      next_control_ == kNone && control_scanned_to_ > at ? control_scanned_to_ : at;
-  const char* base = buf_.data() - buf_pos_;  // so that base + offset is that byte
-  const char* odd = find_control_byte(base + from, static_cast<size_t>(loaded - from));
-  next_control_ = odd ? odd - base : kNone;
-  control_scanned_to_ = loaded;
-}
-
 size_t Deck::read_line(char* out, bool* hit_eof) {
-  const int64_t start = tell();
-  size_t n = read_piece(out, hit_eof);
-  last_had_control_ = next_control_ >= start && next_control_ < tell();
+  const size_t n = read_piece(out, hit_eof);
+  // A dropped CR is text: the piece as stored holds every other byte that was read.
+  last_had_control_ = find_control_byte(out, n) != nullptr;
   return n;
 }
 
-const char* Deck::peek_after_fill(size_t* avail, size_t* control) {
-  while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
-  find_next_control();
-  *avail = end_ - next_;
-  *control = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - tell());
-  return buf_.data() + next_;
+void Deck::fill_view(size_t bytes) {
+  while (end_ - next_ < bytes && !at_end_) fill();
 }
 
 size_t Deck::read_piece(char* out, bool* hit_eof) {
   *hit_eof = false;
   // A whole piece and the CR-LF behind it must be in view.
-  while (end_ - next_ < kMaxRead + 2 && !at_end_) fill();
-  find_next_control();
+  fill_view(kMaxRead + 2);
   const char* p = buf_.data() + next_;
   size_t avail = end_ - next_;
   if (avail == 0) {
@@ -201,8 +182,6 @@ void Deck::seek(int64_t offset) {
   buf_pos_ = at < 0 ? 0 : at;
   next_ = end_ = 0;
   at_end_ = false;
-  next_control_ = -1;
-  control_scanned_to_ = buf_pos_;
 }
 
 bool Deck::same_file(const std::string& path) const {

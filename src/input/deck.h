@@ -61,19 +61,14 @@ class Deck {
   // string, or report such bytes, then look for them; others need not.
   bool last_had_control() const { return last_had_control_; }
 
-  // For readers that parse a line in place: the unread bytes in view, at least a whole line
-  // piece and the CR-LF behind it unless the file ends first. *avail is their number, *control
-  // the offset among them of the first NUL or other control byte (as for last_had_control;
-  // SIZE_MAX when there is none in view), which such readers leave to the line reader.
-  const char* peek(size_t* avail, size_t* control) {
-    // Inline for the common case: the view is long enough and where its first control byte is
-    // is known.
-    const int64_t at = tell();
-    if ((end_ - next_ < kMaxRead + 2 && !at_end_) || next_control_ < at ||
-        (next_control_ == kNone && control_scanned_to_ < buf_pos_ + static_cast<int64_t>(end_)))
-      return peek_after_fill(avail, control);
+  // For readers that parse a line in place: the unread bytes in view, *avail of them: at
+  // least kPeekView unless the file ends first, which is a whole line piece, the CR-LF behind it
+  // and kPeekSlack bytes more for readers that load a word at a time.
+  static constexpr size_t kPeekSlack = 16;
+  static constexpr size_t kPeekView = kMaxRead + 2 + kPeekSlack;
+  const char* peek(size_t* avail) {
+    if (end_ - next_ < kPeekView && !at_end_) fill_view(kPeekView);
     *avail = end_ - next_;
-    *control = next_control_ == kNone ? SIZE_MAX : static_cast<size_t>(next_control_ - at);
     return buf_.data() + next_;
   }
   // Steps past n bytes of what peek() showed (a line that was taken in place).
@@ -93,8 +88,7 @@ class Deck {
 
  private:
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
-  const char* peek_after_fill(size_t* avail, size_t* control);
-  void find_next_control();
+  void fill_view(size_t bytes);  // fills until bytes are in view or the file has ended
   size_t read_piece(char* out, bool* hit_eof);
   platform::File file_;
   std::unique_ptr<DeckCopy> copy_;  // only for a deck that cannot be repositioned
@@ -104,11 +98,6 @@ class Deck {
   size_t end_ = 0;       // bytes valid in buf_
   int64_t buf_pos_ = 0;  // file offset of buf_[0]
   bool at_end_ = false;  // no more bytes behind buf_ (end of file or Ctrl-Z seen)
-  // The file offset of the first control byte at or after the read position, as far as the loaded
-  // bytes tell (kNone: none up to control_scanned_to_); -1 when unknown.
-  static constexpr int64_t kNone = INT64_MAX;
-  int64_t next_control_ = -1;
-  int64_t control_scanned_to_ = 0;
   bool last_had_control_ = false;
 };
 

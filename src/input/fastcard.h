@@ -21,29 +21,31 @@ union FastValue {
   float f;  // the single-precision value that for_getfloat holds
 };
 
-// The next deck line when the whole of it is in view as one read of the line reader and holds
-// no NUL byte.
+// The next deck line when the whole of it is in view as one read of the line reader, with
+// kFastSlack bytes behind it, and holds only text (no NUL or other control byte).
 bool fast_line(Run& run, FastLine* line);
 // Takes the line as read: the run is left as for_newline and the field readers leave it, the
 // scan position at q.
 void fast_take(Run& run, const FastLine& line, const char* q);
 
 namespace fast {
+// Reads the field that stands at or after q: the position right after its token, nullptr when
+// the field is not plain.
 template <FastField kind>
-[[gnu::always_inline]] inline bool field(const FastLine& line, const char*& q, FastValue* out) {
-  if (!next_token(line, q)) return false;
+[[gnu::always_inline]] inline const char* field(const char* q, FastValue* out) {
+  q = skip_separators(q);
   int32_t dropped;
   switch (kind) {
     case FastField::kLong:
-      return integer_token(line, q, &out->i);
+      return integer_token(q, &out->i);
     case FastField::kCheckLong:
-      return integer_token(line, q, &dropped);
+      return integer_token(q, &dropped);
     case FastField::kFloat:
       return real_token(q, true, &out->f);
     case FastField::kCheckFloat:
       return real_token(q, false, nullptr);
   }
-  return false;
+  return nullptr;
 }
 }  // namespace fast
 
@@ -63,7 +65,7 @@ bool fast_card(Run& run, FastValue* out) {
   if (!fast_line(run, &line)) return false;
   const char* q = line.begin;
   const bool plain = [&]<size_t... k>(std::index_sequence<k...>) {
-    return (fast::field<kFields[k]>(line, q, out + k) && ...);
+    return (((q = fast::field<kFields[k]>(q, out + k)) != nullptr) && ...);
   }
   (std::make_index_sequence<kFields.size()>{});
   if (!plain) return false;

@@ -41,32 +41,21 @@ namespace zemb {
 inline constexpr uint32_t kPow10u32[9] = {1,      10,      100,      1000,     10000,
                                           100000, 1000000, 10000000, 100000000};
 
-// Reads the digits at q, leaving q after them; v is their value modulo 2^32 (as one digit at a
-// time in 32-bit arithmetic gives it). Eight-byte loads stay below limit. False without digits.
-[[gnu::always_inline]] inline bool digits_mod32(const char*& q, const char* limit, uint32_t* v) {
-  const char* start = q;
+// Reads the two or more digits at q: the position after them, with their value modulo 2^32 (as
+// one digit at a time in 32-bit arithmetic gives it). Eight bytes from every digit on must be
+// readable.
+[[gnu::always_inline]] inline const char* digits_mod32(const char* q, uint32_t* v) {
   uint32_t acc = 0;
-  // Most fields of a card are one digit.
-  if (static_cast<unsigned char>(q[0] - '0') < 10 && static_cast<unsigned char>(q[1] - '0') >= 10) {
-    *v = static_cast<uint32_t>(q[0] - '0');
-    ++q;
-    return true;
-  }
-  while (limit - q >= 8) {
+  for (;;) {
     const uint64_t x = load8(q);
     const int n = leading_digits(x);
     if (n == 0) break;
     acc = acc * kPow10u32[n] + digits_value(x, n);
     q += n;
-    if (n < 8) {
-      *v = acc;
-      return true;
-    }
+    if (n < 8) break;
   }
-  for (; static_cast<unsigned char>(*q - '0') < 10; ++q)
-    acc = acc * 10u + static_cast<uint32_t>(*q - '0');
   *v = acc;
-  return q != start;
+  return q;
 }
 
 }  // namespace zemb

@@ -1,7 +1,9 @@
 // The tokens of the free-field readers' fast path, read in place from a line in the deck's
-// buffer. Everything here is inline: a card's fields are read by one unrolled sequence.
+// buffer. Everything here is inline: a card's fields are read by one unrolled sequence, each
+// token function taking the scan position and handing back the next one (nullptr: not plain).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "input/fastdigits.h"
@@ -9,28 +11,32 @@
 namespace zemb {
 
 // A line of the deck in view: its text [begin, end) as the line reader would store it (a CR
-// before the line feed dropped), followed in the buffer by that CR or the line feed; limit is
-// the end of the bytes in view, for the eight-byte loads.
+// before the line feed dropped), followed in the buffer by that CR or the line feed, and that by
+// at least kFastSlack readable bytes, so that words may be loaded anywhere in the line.
 struct FastLine {
   const char* begin;
   const char* end;
-  const char* limit;
   size_t size_in_file;  // the text and its line end
 };
+inline constexpr size_t kFastSlack = 16;
 
 namespace fast {
 
 // What a byte is to the fast path. A separator is a byte that the readers both skip before a
 // number and accept as the end of a token: a comma or a code of 32 or less as a signed
-// character, NUL excepted (a line with a NUL never takes the fast path).
-enum ByteClass : uint8_t { kOther, kSeparator, kDigit, kSign, kPoint, kExponent };
+// character, NUL and the line feed excepted (a line with a NUL or another control byte never
+// takes the fast path). The line feed also ends a token, but is not skipped: the card would go
+// on on the next line, which the readers' way takes.
+enum ByteClass : uint8_t { kSeparator, kLineFeed, kDigit, kSign, kPoint, kExponent, kOther };
 
 struct ByteClasses {
   uint8_t of[256] = {};
   constexpr ByteClasses() {
+    for (auto& c : of) c = kOther;
     for (int c = 1; c <= 32; ++c) of[c] = kSeparator;
     for (int c = 128; c < 256; ++c) of[c] = kSeparator;
     of[static_cast<unsigned char>(',')] = kSeparator;
+    of[static_cast<unsigned char>('\n')] = kLineFeed;
     for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
     of[static_cast<unsigned char>('+')] = of[static_cast<unsigned char>('-')] = kSign;
     of[static_cast<unsigned char>('.')] = kPoint;
@@ -42,68 +48,138 @@ inline constexpr ByteClasses kClasses;
 [[gnu::always_inline]] inline ByteClass class_of(char c) {
   return static_cast<ByteClass>(kClasses.of[static_cast<unsigned char>(c)]);
 }
-[[gnu::always_inline]] inline bool is_separator(char c) {
-  return class_of(c) == kSeparator;
+// Whether c may stand right after a token.
+[[gnu::always_inline]] inline bool ends_token(char c) {
+  return class_of(c) <= kLineFeed;
+}
+[[gnu::always_inline]] inline bool is_digit(char c) {
+  return static_cast<unsigned char>(c - '0') <= 9;
 }
 
-// Moves q to the next token; false when the line ends first (the card goes on on the next line).
-[[gnu::always_inline]] inline bool next_token(const FastLine& line, const char*& q) {
-  while (q < line.end && is_separator(*q)) ++q;
-  return q < line.end;
+// The next token's first byte, or the line feed when the line has no more.
+[[gnu::always_inline]] inline const char* skip_separators(const char* q) {
+  while (class_of(*q) == kSeparator) ++q;
+  return q;
 }
 
-// [sign] digits, ended by a separator; q is left on that separator. The value is kept modulo
-// 2^32.
-[[gnu::always_inline]] inline bool integer_token(const FastLine& line, const char*& q,
-                                                 int32_t* value) {
-  const bool neg = *q == '-';
-  if (class_of(*q) == kSign) ++q;
+// [sign] digits, ended by a separator or the line end, at q: the position after it, with the
+// value kept modulo 2^32.
+[[gnu::always_inline]] inline const char* integer_token(const char* q, int32_t* value) {
+  // Signs are rare: the common path tests for a digit only.
+  bool neg = false;
+  if (!is_digit(*q)) [[unlikely]] {
+    if (*q != '-' && *q != '+') return nullptr;
+    neg = *q++ == '-';
+    if (!is_digit(*q)) return nullptr;
+  }
   uint32_t v;
-  if (!digits_mod32(q, line.limit, &v) || !is_separator(*q)) return false;
+  // Most fields of a card are one digit.
+  if (!is_digit(q[1])) {
+    v = static_cast<uint32_t>(*q++ - '0');
+  } else {
+    q = digits_mod32(q, &v);
+  }
+  if (!ends_token(*q)) return nullptr;
   *value = static_cast<int32_t>(neg ? 0u - v : v);
-  return true;
+  return q;
 }
 
-// [sign] digits [. digits] [exponent letter [sign] digits] with at least one mantissa digit,
-// ended by a separator; q is left on that separator. With keep, the value is converted where
-// the exact decimal path of the conversion takes it (false otherwise).
-[[gnu::always_inline]] inline bool real_token(const char*& q, bool keep, float* value) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool neg = *q == '-';
-  if (class_of(*q) == kSign) ++q;
-  // The digits of a real are few (a handful on either side of the point): one at a time. A
-  // field that is only checked drops m, and the compiler the arithmetic with it.
+// A run of up to seven digits at q (*count of them, 0 when there is none): their value; eight or
+// more give *count 8 and no value. One digit, the most common run, is read as it is.
+[[gnu::always_inline]] inline uint32_t short_digits(const char* q, int* count) {
+  if (!is_digit(q[0])) {
+    *count = 0;
+    return 0;
+  }
+  if (!is_digit(q[1])) {
+    *count = 1;
+    return static_cast<uint32_t>(q[0] - '0');
+  }
+  const uint64_t x = load8(q);
+  *count = leading_digits(x);
+  return digits_value(x, *count);
+}
+
+inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The digit-by-digit reading of the real at q (after its sign) that real_token leaves runs of
+// eight and more digits to; rare, so out of line.
+[[gnu::noinline]] inline const char* long_real_token(const char* q, bool neg, bool keep,
+                                                     float* value) {
   uint64_t m = 0;
   const char* first = q;
-  for (unsigned d; (d = static_cast<unsigned char>(*q - '0')) <= 9; ++q) m = m * 10 + d;
+  for (; is_digit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
   int digits = static_cast<int>(q - first), scale = 0;
   if (*q == '.') {
     const char* fraction = ++q;
-    for (unsigned d; (d = static_cast<unsigned char>(*q - '0')) <= 9; ++q) m = m * 10 + d;
+    for (; is_digit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
     scale = -static_cast<int>(q - fraction);
     digits -= scale;
   }
-  if (digits == 0) return false;
   if (class_of(*q) == kExponent) {
     ++q;
     const bool eneg = *q == '-';
-    if (class_of(*q) == kSign) ++q;
-    int x = 0, n = 0;
-    for (; class_of(*q) == kDigit; ++q, ++n) x = x * 10 + (*q - '0');
-    if (n == 0 || n > 4) return false;
-    scale += eneg ? -x : x;
+    if (eneg || *q == '+') ++q;
+    int e = 0, n = 0;
+    for (; is_digit(*q); ++q, ++n) e = e * 10 + (*q - '0');
+    if (n == 0 || n > 4) return nullptr;
+    scale += eneg ? -e : e;
   }
-  if (!is_separator(*q)) return false;
-  if (!keep) return true;
-  // More than 19 digits may have wrapped m; those, and the values that one multiplication or
-  // division cannot round exactly, are the general conversion's.
-  if (digits > 19 || m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+  if (!ends_token(*q)) return nullptr;
+  if (!keep) return q;
+  // More than 19 digits may have wrapped m.
+  if (digits > 19 || m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return nullptr;
   double v = static_cast<double>(m);
-  v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+  v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
   *value = static_cast<float>(neg ? -v : v);
-  return true;
+  return q;
+}
+
+// [sign] digits [. digits] [exponent letter [sign] digits] with at least one mantissa digit,
+// ended by a separator or the line end, at q: the position after it. With keep, the value is
+// converted where the exact decimal path of the conversion takes it (nullptr otherwise).
+[[gnu::always_inline]] inline const char* real_token(const char* q, bool keep, float* value) {
+  const bool neg = *q == '-';
+  if (neg || *q == '+') ++q;
+  // Whole part and fraction each a word at a time: fewer than eight digits each leave m below
+  // 10^14, exact in a double. A field that is only checked drops m, and the compiler the
+  // arithmetic with it.
+  const char* const first = q;
+  int whole;
+  uint64_t m = short_digits(q, &whole);
+  if (whole == 8) return long_real_token(first, neg, keep, value);
+  q += whole;
+  int digits = whole, scale = 0;
+  if (*q == '.') {
+    int fraction;
+    const uint32_t f = short_digits(++q, &fraction);
+    if (fraction == 8) return long_real_token(first, neg, keep, value);
+    if (fraction > 0) m = m * kPow10u32[fraction] + f;
+    q += fraction;
+    digits += fraction;
+    scale = -fraction;
+  }
+  if (digits == 0) return nullptr;
+  if (class_of(*q) == kExponent) {
+    ++q;
+    const bool eneg = *q == '-';
+    if (eneg || *q == '+') ++q;
+    int e = 0, n = 0;
+    for (; is_digit(*q); ++q, ++n) e = e * 10 + (*q - '0');
+    if (n == 0 || n > 4) return nullptr;
+    scale += eneg ? -e : e;
+  }
+  if (!ends_token(*q)) return nullptr;
+  if (!keep) return q;
+  // Values that one multiplication or division cannot round exactly are the general
+  // conversion's.
+  if (scale < -22 || scale > 22) return nullptr;
+  double v = static_cast<double>(m);
+  v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
+  *value = static_cast<float>(neg ? -v : v);
+  return q;
 }
 
 }  // namespace fast
