@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -57,36 +58,68 @@ void walk_or_abort(const std::string& path) {
   }
 }
 
+// What a translation leaves: status, console, context lines and the model files.
+struct Translation {
+  int status = 0;
+  std::string out, err, models;
+  bool operator==(const Translation&) const = default;
+};
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Translation translate(const std::string& deck, bool wide, bool small_pool, bool reread) {
+  Translation t;
+  zemb::Host host;
+  host.argv = {"zemb"};
+  if (wide) host.argv.push_back("/l");
+  host.argv.push_back(deck);
+  host.read_line = []() -> std::optional<std::string> { return std::nullopt; };
+  host.write_out = [&t](std::string_view text) { t.out += text; };
+  host.write_err = [&t](std::string_view text) { t.err += text; };
+  host.getenv = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+  host.now = [] { return int64_t{1000}; };
+  // A pool of a few thousand bytes: a deck of some sixty nodes takes two passes over its nodal
+  // cards.
+  if (small_pool)
+    host.alloc = [](size_t n) { return n > 4000 ? nullptr : std::malloc(n); };
+  else
+    host.alloc = [](size_t n) { return std::malloc(n); };
+  host.release = [](void* p) { std::free(p); };
+  host.exec = [](const std::string&, const std::vector<std::string>&) {};
+  host.reread_nodal_cards = reread;
+  t.status = zemb::run_program(host);
+  if (t.status != 0 && t.status != 1) std::abort();
+  std::error_code ec;
+  for (const char* ext : {".lst", ".ltt", ".let"}) {
+    const std::string model = work_dir() + "/deck" + ext;
+    if (t.status == 0 && std::filesystem::exists(model)) walk_or_abort(model);
+    t.models += std::string(ext) + ":" + file_bytes(model);
+    std::filesystem::remove(model, ec);
+  }
+  return t;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The first byte picks the record width switch; the rest is the deck.
-  bool wide = size > 0 && (data[0] & 1);
+  // The first byte picks the record width switch and the pool; the rest is the deck.
+  const bool wide = size > 0 && (data[0] & 1);
+  const bool small_pool = size > 0 && (data[0] & 2);
   if (size > 0) ++data, --size;
   const std::string deck = work_dir() + "/deck.dat";
   {
     std::ofstream out(deck, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  zemb::Host host;
-  host.argv = {"zemb"};
-  if (wide) host.argv.push_back("/l");
-  host.argv.push_back(deck);
-  host.read_line = []() -> std::optional<std::string> { return std::nullopt; };
-  host.write_out = [](std::string_view) {};
-  host.write_err = [](std::string_view) {};
-  host.getenv = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-  host.now = [] { return int64_t{1000}; };
-  host.alloc = [](size_t n) { return std::malloc(n); };
-  host.release = [](void* p) { std::free(p); };
-  host.exec = [](const std::string&, const std::vector<std::string>&) {};
-  int status = zemb::run_program(host);
-  if (status != 0 && status != 1) std::abort();
-  std::error_code ec;
-  for (const char* ext : {".lst", ".ltt", ".let"}) {
-    const std::string model = work_dir() + "/deck" + ext;
-    if (status == 0 && std::filesystem::exists(model)) walk_or_abort(model);
-    std::filesystem::remove(model, ec);
+  const Translation first = translate(deck, wide, small_pool, false);
+  // The node pass takes what the separate pass kept instead of reading the cards again: reading
+  // them all again must give the same run, byte for byte.
+  if (small_pool && !(translate(deck, wide, small_pool, true) == first)) {
+    std::fprintf(stderr, "the node pass reading every card again gives another run\n");
+    std::abort();
   }
   return 0;
 }

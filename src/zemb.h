@@ -42,6 +42,10 @@ struct Host {
   std::function<void(void*)> release;
   // Test hook: the model file's writes fail once this many bytes have reached it.
   int64_t model_write_limit = -1;
+  // Test hooks: the node pass reads every nodal card again, keeping nothing from the pass
+  // before; or the records kept can be read back only up to this many.
+  bool reread_nodal_cards = false;
+  int64_t kept_nodes_readable = -1;
   // Replaces the process with the program; returns only when it cannot be started.
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };
@@ -132,7 +136,11 @@ void showmem(Run& run, int32_t memsize);
 void copyright(Run& run, const char* vers, const char* date);
 void textcolor(Run& run, int fg, int bg);
 void savetime(Run& run);
-void cntdwn(Run& run, int32_t i);
+// The countdown line of every tenth card; the test is inline, as it runs once a card.
+void show_countdown(Run& run, int32_t i);
+inline void cntdwn(Run& run, int32_t i) {
+  if (i % 10 == 0) show_countdown(run, i);
+}
 int16_t is386();
 // "** Problem size is too big to fit in memory\n", then quit(2).
 [[noreturn]] void too_big(Run& run);

@@ -54,8 +54,7 @@ void savetime(Run& run) {
 }
 
 // "   %ld \r", formatted by hand: a large model calls this once per node and element.
-void cntdwn(Run& run, int32_t i) {
-  if (i % 10 != 0) return;
+void show_countdown(Run& run, int32_t i) {
   char text[24];
   char* p = text + sizeof text;
   *--p = '\r';

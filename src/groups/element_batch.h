@@ -2,6 +2,7 @@
 // phase leaves in the pool for some of them are in materials/pool_layout.h.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,10 +55,11 @@ template <class L>
 inline void check_node_numbers(Run& run, const L& rec, int64_t element) {
   int32_t nodes[kCheckedNodes<L>];
   std::memcpy(nodes, &rec, sizeof nodes);
-  const auto numnp = static_cast<uint32_t>(run.mhdr.nnodes);
-  bool bad = false;
-  for (int32_t n : nodes) bad |= static_cast<uint32_t>(n) - 1u >= numnp;
-  if (bad) report_node_numbers(run, nodes, kCheckedNodes<L>, element);
+  // Below 1 wraps to the largest: one comparison of the largest of n - 1 tells.
+  uint32_t highest = 0;
+  for (int32_t n : nodes) highest = std::max(highest, static_cast<uint32_t>(n) - 1u);
+  if (highest >= static_cast<uint32_t>(run.mhdr.nnodes))
+    report_node_numbers(run, nodes, kCheckedNodes<L>, element);
 }
 
 // Reads nele elements, one card each (a card may run on over further lines), into long records

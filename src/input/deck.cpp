@@ -91,6 +91,8 @@ bool Deck::open(const std::string& path) {
   next_ = end_ = 0;
   buf_pos_ = 0;
   at_end_ = false;
+  ctrl_z_at_ = -1;
+  ctrl_z_told_ = false;
   return true;
 }
 
@@ -123,6 +125,7 @@ bool Deck::fill() {
   if (void* z = std::memchr(buf_.data() + end_, kCtrlZ, static_cast<size_t>(got))) {
     got = static_cast<char*>(z) - (buf_.data() + end_);
     at_end_ = true;
+    ctrl_z_at_ = buf_pos_ + static_cast<int64_t>(end_) + got;
   }
   end_ += static_cast<size_t>(got);
   return true;
@@ -182,6 +185,47 @@ void Deck::seek(int64_t offset) {
   buf_pos_ = at < 0 ? 0 : at;
   next_ = end_ = 0;
   at_end_ = false;
+}
+
+// ---- a Ctrl-Z with more of the deck behind it ----
+
+int64_t Deck::read_again(int64_t offset, char* out, size_t size) {
+  if (!copy_) return platform::read_at(file_, offset, out, size);
+  // Only what has arrived: a pipe or a terminal may never send more, or only when asked.
+  const int64_t kept = copy_->kept();
+  if (offset >= kept) return 0;
+  return copy_->read(
+      file_, offset, out,
+      static_cast<size_t>(std::min<int64_t>(kept - offset, static_cast<int64_t>(size))));
+}
+
+std::optional<Deck::CtrlZCut> Deck::take_ctrl_z_cut() {
+  if (ctrl_z_at_ < 0 || ctrl_z_told_ || tell() != ctrl_z_at_ || !file_.valid()) return std::nullopt;
+  ctrl_z_told_ = true;
+  // Editors of the time left further Ctrl-Z bytes behind the first (padding to a record), or
+  // ended a Ctrl-Z typed on a line of its own with that line's end. A line end after a Ctrl-Z
+  // inside a line would have ended a card, so it counts as the deck's.
+  char before = '\n';
+  if (ctrl_z_at_ > 0 && read_again(ctrl_z_at_ - 1, &before, 1) != 1) before = 0;
+  int line_ends = before == '\n' ? 1 : 0;
+  bool only_padding = true, after_cr = false;
+  int64_t rest = 0;
+  std::vector<char> block(kBlock);
+  for (int64_t got; (got = read_again(ctrl_z_at_ + 1 + rest, block.data(), block.size())) > 0;) {
+    for (int64_t k = 0; k < got && only_padding; ++k) {
+      const char c = block[static_cast<size_t>(k)];
+      if (after_cr && c != '\n') only_padding = false;
+      after_cr = c == '\r';
+      if (c == '\n')
+        only_padding = --line_ends >= 0;
+      else if (c != kCtrlZ && c != '\r')
+        only_padding = false;
+    }
+    rest += got;
+  }
+  if (after_cr) only_padding = false;
+  if (only_padding) return std::nullopt;
+  return CtrlZCut{rest, copy_ != nullptr};
 }
 
 bool Deck::same_file(const std::string& path) const {

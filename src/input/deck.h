@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class DeckCopy {
   // Up to size bytes of the deck from offset: from the copy where it holds them, else newly
   // read from source and kept. Results as platform::read.
   int64_t read(platform::File source, int64_t offset, char* out, size_t size);
+  // Bytes of the deck that have arrived so far: these can be read again without waiting.
+  int64_t kept() const { return size_; }
 
  private:
   bool keep(const char* data, size_t size);
@@ -86,7 +89,22 @@ class Deck {
   static constexpr size_t kCopyInMemory = size_t{32} << 20;
   void set_copy_in_memory(size_t bytes) { copy_in_memory_ = bytes; }
 
+  // ---- a Ctrl-Z with more of the deck behind it ----
+  // For a read that ran into the end of the deck (hit_eof): when that end is a Ctrl-Z (the read
+  // position stands at it) and more follows it than an editor leaves behind a last Ctrl-Z
+  // (further Ctrl-Z bytes, and the line end of a Ctrl-Z at the start of its line), what
+  // follows. Given once a deck; costs a read of the rest of the file.
+  struct CtrlZCut {
+    int64_t rest;   // bytes after it
+    bool at_least;  // from a deck that cannot be repositioned: those that have arrived
+  };
+  std::optional<CtrlZCut> take_ctrl_z_cut();
+
  private:
+  int64_t read_again(int64_t offset, char* out, size_t size);
+  int64_t ctrl_z_at_ = -1;  // file offset of the Ctrl-Z that ended the deck; -1: none seen
+  bool ctrl_z_told_ = false;
+
   bool fill();  // keeps unread bytes, appends more; false when nothing more can come
   void fill_view(size_t bytes);  // fills until bytes are in view or the file has ended
   size_t read_piece(char* out, bool* hit_eof);

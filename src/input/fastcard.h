@@ -4,13 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "input/fasttoken.h"
+#include "input/linescan.h"
+#include "zemb.h"
 
 namespace zemb {
-
-struct Run;
 
 // How one field of a card is read: as for_getlong or for_getfloat reads it, the value kept, or
 // only checked (a field that the record does not keep still has to be a valid token).
@@ -23,23 +24,70 @@ union FastValue {
 
 // The next deck line when the whole of it is in view as one read of the line reader, with
 // kFastSlack bytes behind it, and holds only text (no NUL or other control byte).
-bool fast_line(Run& run, FastLine* line);
+[[gnu::always_inline]] inline bool fast_line(Run& run, FastLine* line) {
+  // A listing of the deck shows every value as the field readers take it.
+  if (run.diag.mode == DeckMode::kEcho) return false;
+  size_t avail;
+  const char* p = run.fpin.peek(&avail);
+  // The last bytes of the deck take the readers' way: every load and copy below stays in view.
+  if (avail < Deck::kPeekView) return false;
+  const size_t at = find_line_end(p, Deck::kMaxRead + 1);
+  if (at >= kNotText) return false;
+  const size_t text = (at > 0 && p[at - 1] == '\r') ? at - 1 : at;
+  if (text + 1 > Deck::kMaxRead) return false;
+  *line = FastLine{p, p + text, at + 1};
+  return true;
+}
+
 // Takes the line as read: the run is left as for_newline and the field readers leave it, the
 // scan position at q.
-void fast_take(Run& run, const FastLine& line, const char* q);
+[[gnu::always_inline]] inline void fast_take(Run& run, const FastLine& line, const char* q) {
+  // The line stays in for_line as the line reader leaves it, for the context of a later message.
+  // Most lines are short: a copy of a fixed size is a few moves, and the view behind the line is
+  // long enough for it.
+  static_assert(Deck::kPeekView >= 128 && sizeof run.reader.for_line >= 128);
+  const size_t text = static_cast<size_t>(line.end - line.begin);
+  if (text < 64)
+    std::memcpy(run.reader.for_line, line.begin, 64);
+  else if (text < 128)
+    std::memcpy(run.reader.for_line, line.begin, 128);
+  else
+    std::memcpy(run.reader.for_line, line.begin, text);
+  run.reader.for_line[text] = '\0';
+  run.reader.for_len = static_cast<int32_t>(text);
+  run.reader.for_ptr = static_cast<int32_t>(q - line.begin);
+  run.reader.last_card_free = true;
+  ++run.inpln;
+  // A value read after the card's fields may still run on to the next line: say whose it is.
+  run.diag.record_line = run.inpln;
+  run.diag.record_values = 0;
+  run.fpin.skip(line.size_in_file);
+}
+
+// What fast_take leaves in the run: where a later pass over the same lines is answered from what
+// an earlier pass kept, the run is set back to it as if the lines had been read again.
+struct FastPlace {
+  char line[256];
+  int32_t len, ptr;
+  bool free;
+  int32_t inpln, record_line, record_values;
+  int64_t position;  // of the deck
+};
+FastPlace fast_place(const Run& run);
+void return_to(Run& run, const FastPlace& place);
 
 namespace fast {
-// Reads the field that stands at or after q: the position right after its token, nullptr when
-// the field is not plain.
-template <FastField kind>
+// Reads the field that stands at or after q: the position right after its token (or past the
+// blank behind it, but for the card's last field), nullptr when the field is not plain.
+template <FastField kind, bool kLast>
 [[gnu::always_inline]] inline const char* field(const char* q, FastValue* out) {
   q = skip_separators(q);
   int32_t dropped;
   switch (kind) {
     case FastField::kLong:
-      return integer_token(q, &out->i);
+      return integer_token<kLast>(q, &out->i);
     case FastField::kCheckLong:
-      return integer_token(q, &dropped);
+      return integer_token<kLast>(q, &dropped);
     case FastField::kFloat:
       return real_token(q, true, &out->f);
     case FastField::kCheckFloat:
@@ -65,7 +113,7 @@ bool fast_card(Run& run, FastValue* out) {
   if (!fast_line(run, &line)) return false;
   const char* q = line.begin;
   const bool plain = [&]<size_t... k>(std::index_sequence<k...>) {
-    return (((q = fast::field<kFields[k]>(q, out + k)) != nullptr) && ...);
+    return (((q = fast::field<kFields[k], k + 1 == kFields.size()>(q, out + k)) != nullptr) && ...);
   }
   (std::make_index_sequence<kFields.size()>{});
   if (!plain) return false;

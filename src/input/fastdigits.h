@@ -45,14 +45,17 @@ inline constexpr uint32_t kPow10u32[9] = {1,      10,      100,      1000,     1
 // one digit at a time in 32-bit arithmetic gives it). Eight bytes from every digit on must be
 // readable.
 [[gnu::always_inline]] inline const char* digits_mod32(const char* q, uint32_t* v) {
-  uint32_t acc = 0;
-  for (;;) {
-    const uint64_t x = load8(q);
-    const int n = leading_digits(x);
+  uint64_t x = load8(q);
+  int n = leading_digits(x);
+  uint32_t acc = digits_value(x, n);
+  q += n;
+  // Nine digits and more: a word at a time, modulo 2^32.
+  while (n == 8) {
+    x = load8(q);
+    n = leading_digits(x);
     if (n == 0) break;
     acc = acc * kPow10u32[n] + digits_value(x, n);
     q += n;
-    if (n < 8) break;
   }
   *v = acc;
   return q;

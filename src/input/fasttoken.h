@@ -64,23 +64,40 @@ inline constexpr ByteClasses kClasses;
 
 // [sign] digits, ended by a separator or the line end, at q: the position after it, with the
 // value kept modulo 2^32.
-[[gnu::always_inline]] inline const char* integer_token(const char* q, int32_t* value) {
-  // Signs are rare: the common path tests for a digit only.
-  bool neg = false;
-  if (!is_digit(*q)) [[unlikely]] {
-    if (*q != '-' && *q != '+') return nullptr;
-    neg = *q++ == '-';
-    if (!is_digit(*q)) return nullptr;
-  }
-  uint32_t v;
+[[gnu::always_inline]] inline const char* unsigned_integer_token(const char* q, uint32_t* value) {
   // Most fields of a card are one digit.
   if (!is_digit(q[1])) {
-    v = static_cast<uint32_t>(*q++ - '0');
+    *value = static_cast<uint32_t>(*q++ - '0');
   } else {
-    q = digits_mod32(q, &v);
+    q = digits_mod32(q, value);
   }
-  if (!ends_token(*q)) return nullptr;
+  return ends_token(*q) ? q : nullptr;
+}
+
+// An integer with its sign; rare, so out of line.
+[[gnu::noinline]] inline const char* signed_integer_token(const char* q, int32_t* value) {
+  if (*q != '-' && *q != '+') return nullptr;
+  const bool neg = *q++ == '-';
+  uint32_t v;
+  if (!is_digit(*q) || !(q = unsigned_integer_token(q, &v))) return nullptr;
   *value = static_cast<int32_t>(neg ? 0u - v : v);
+  return q;
+}
+
+// kLast: the card's last field, after which the position must be the token's end; any other field
+// may hand back a position past the blank behind it.
+template <bool kLast = true>
+[[gnu::always_inline]] inline const char* integer_token(const char* q, int32_t* value) {
+  // A digit and a blank: most fields of a card.
+  if (is_digit(q[0]) && q[1] == ' ') {
+    *value = q[0] - '0';
+    return kLast ? q + 1 : q + 2;
+  }
+  if (!is_digit(*q)) [[unlikely]]
+    return signed_integer_token(q, value);
+  uint32_t v;
+  q = unsigned_integer_token(q, &v);
+  *value = static_cast<int32_t>(v);
   return q;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "input/realscan.h"
@@ -250,14 +251,30 @@ void store(void* array, void* dest, int k, T v) {
     std::memcpy(dest, &v, sizeof v);
 }
 
+// A Ctrl-Z ends the deck, as it ends a DOS text file, and the console never says so: when the
+// deck goes on behind it, the cards there are lost without a word. Told where the read that
+// ran into it stands, on the line that holds the Ctrl-Z.
+[[gnu::noinline]] void ctrl_z_reached(Run& run, bool free_field, int32_t column) {
+  const std::optional<Deck::CtrlZCut> cut = run.fpin.take_ctrl_z_cut();
+  if (!cut) return;
+  const std::string bytes = std::to_string(cut->rest) + (cut->rest == 1 ? " byte" : " bytes");
+  ++run.inpln;
+  run.reader.last_card_free = free_field;
+  diagnose(run, Severity::kWarning, column,
+           "byte 0x1A (Ctrl-Z) ends the deck there; the rest of the deck after it (" +
+               (cut->at_least ? "at least " + bytes : bytes) + ") is ignored");
+  --run.inpln;  // the line counter counts lines read
+}
+
 // Reads one deck line piece into buf as a C string without its line feed. Returns false at
 // end of file when nothing at all could be read.
-bool read_card(Run& run, char* buf, int32_t* len, bool* hit_eof) {
+bool read_card(Run& run, bool free_field, char* buf, int32_t* len, bool* hit_eof) {
   run.diag.card_at = run.fpin.tell();
   size_t n = run.fpin.read_line(buf, hit_eof);
   if (n > 0 && buf[n - 1] == '\n') --n;
   buf[n] = '\0';
   *len = static_cast<int32_t>(n);
+  if (*hit_eof) ctrl_z_reached(run, free_field, *len);
   return n > 0 || !*hit_eof;
 }
 
@@ -271,7 +288,8 @@ void name_fields(Run& run, const char* names) {
 
 void for_fscanf_unchecked(Run& run, const char* format, ...) {
   bool hit_eof;
-  if (!read_card(run, run.reader.card, &run.reader.card_len, &hit_eof)) premature_end(run, false);
+  if (!read_card(run, false, run.reader.card, &run.reader.card_len, &hit_eof))
+    premature_end(run, false);
   ++run.inpln;
   run.reader.last_card_free = false;
   // A NUL ends the card as it ends a free-field line: the columns after it are blank.
@@ -492,7 +510,7 @@ void for_err(Run& run, int errnum) {
 
 void for_newline(Run& run) {
   bool hit_eof;
-  read_card(run, run.reader.for_line, &run.reader.for_len, &hit_eof);
+  read_card(run, true, run.reader.for_line, &run.reader.for_len, &hit_eof);
   if (hit_eof) premature_end(run, true);
   run.reader.for_ptr = 0;
   ++run.inpln;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "input/forstuff.h"
+#include "nodes/node_spool.h"
 #include "nodes/nodes.h"
 
 namespace zemb {
@@ -69,35 +70,35 @@ int32_t read_coordinate_system(Run& run) {
   return iit;
 }
 
-// Highest degree of freedom in use: one past the last code position, from 3 on, that is 0.
-void raise_idmax(Run& run, const NodeCodes& card) {
+// Highest degree of freedom in use: one past the last code position, from 3 on, that is 0 (its
+// boundary bit clear).
+void raise_idmax(Run& run, uint8_t bc) {
   for (int j = run.mhdr.idmax; j < 6; ++j)
-    if (card.code[j] == 0) run.mhdr.idmax = static_cast<int16_t>(j + 1);
+    if ((bc & (1u << (5 - j))) == 0) run.mhdr.idmax = static_cast<int16_t>(j + 1);
 }
 
-// dx is the highest bit (32), rz the lowest (1); any non-zero code, negative ones too, sets it.
-uint8_t boundary_bits(const NodeCodes& card) {
-  uint8_t bc = 0;
-  for (int j = 0; j < 6; ++j)
-    if (card.code[j] != 0) bc = static_cast<uint8_t>(bc | (1u << (5 - j)));
-  return bc;
+// Counts the node's codes in and makes its coordinates Cartesian.
+void place_node(Run& run, int32_t iit, FNODE* n) {
+  raise_idmax(run, n->bc);
+  if (iit == kCylindrical)
+    cylin(&n->ptt);
+  else if (iit == kSpherical)
+    sphere(&n->ptt);
 }
 
 // Reads one whole nodal card (the fields after the temperature are left unread).
 FNODE read_node(Run& run, int32_t iit, NodeCodes* card) {
   const NodalCard read = read_nodal_card(run);
   *card = read.codes;
-  FNODE n{};
-  n.ptt = read.ptt;
-  n.temp = read.temp;
-  raise_idmax(run, *card);
-  if (iit == kCylindrical)
-    cylin(&n.ptt);
-  else if (iit == kSpherical)
-    sphere(&n.ptt);
-  n.bc = boundary_bits(*card);
-  n.flags = 0;
+  FNODE n = node_as_read(read);
+  place_node(run, iit, &n);
   return n;
+}
+
+// Reads the first count nodal cards again, only to leave the readers as the node pass would.
+void read_again(Run& run, int64_t fpos, int64_t count) {
+  back_to_first_card(run, fpos);
+  for (int64_t k = 0; k < count; ++k) read_nodal_card(run);
 }
 
 uint32_t wrap(int64_t v) {
@@ -113,8 +114,12 @@ void donodes(Run& run) {
   run.inpln = 2;
 
   NodeScheme scheme = single_pass_scheme(run);
+  NodeSpool spool;
   if (scheme.node_capacity < nnodes) {
-    doslaves(run);
+    // A check writes no file at all, not even a scratch file.
+    const bool keep = run.diag.mode == DeckMode::kTranslate && !run.host.reread_nodal_cards &&
+                      spool.open(run.host.kept_nodes_readable);
+    doslaves(run, keep ? &spool : nullptr);
     scheme = multi_pass_scheme(run);
     back_to_first_card(run, fpos);
   }
@@ -132,13 +137,32 @@ void donodes(Run& run) {
   std::optional<SpecialNodeBuffer> specials;
   if (!scheme.separate_special_pass) specials.emplace(run, scheme.special_capacity);
 
+  // The leading cards whose records the separate pass kept are not read again: the readers are
+  // set to where reading them would have left them, before the first card that is read.
+  int64_t from_spool = spool.kept();
+  int64_t done = 0;
   int64_t cards = scheme.cards_per_pass;
   for (int64_t pass = 0; pass < scheme.passes; ++pass) {
     size_t held = 0;
-    for (int64_t k = 0; k < cards; ++k) {
+    for (int64_t k = 0; k < cards; ++k, ++done) {
       cntdwn(run, static_cast<int32_t>(nnodes));
+      FNODE n;
+      if (done < from_spool) {
+        if (spool.next(&n)) {
+          place_node(run, iit, &n);
+          nodes.set(held++, n);
+          --nnodes;
+          continue;
+        }
+        // What the spool cannot give back is read from the deck.
+        read_again(run, fpos, done);
+        from_spool = 0;
+      } else if (done == from_spool && from_spool > 0) {
+        return_to(run, spool.place_after());
+      }
       NodeCodes card;
-      nodes.set(held++, read_node(run, iit, &card));
+      n = read_node(run, iit, &card);
+      nodes.set(held++, n);
       if (specials) specials->add_card(card);
       --nnodes;
     }
@@ -146,6 +170,7 @@ void donodes(Run& run) {
     wout(run, nodes.bytes(0, held), held * sizeof(FNODE));
     cards = std::min(cards, nnodes);
   }
+  if (from_spool > 0 && done == from_spool) return_to(run, spool.place_after());
   run.con.put("                                       \r");
 
   const int64_t special_size =

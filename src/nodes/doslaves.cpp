@@ -4,6 +4,7 @@
 
 #include "input/fastcard.h"
 #include "input/forstuff.h"
+#include "nodes/node_spool.h"
 #include "nodes/nodes.h"
 
 namespace zemb {
@@ -46,10 +47,29 @@ NodalCard read_nodal_card_by_fields(Run& run) {
 
 }  // namespace
 
-NodalCard read_nodal_card(Run& run) {
+bool read_plain_nodal_card(Run& run, NodalCard* card) {
   FastValue v[kNodalFields];
-  if (!fast_card<kNodalCardFast>(run, v)) return read_nodal_card_by_fields(run);
-  return NodalCard{codes_of(v), fpoint3st{v[7].f, v[8].f, v[9].f}, v[11].f};
+  if (!fast_card<kNodalCardFast>(run, v)) return false;
+  *card = NodalCard{codes_of(v), fpoint3st{v[7].f, v[8].f, v[9].f}, v[11].f};
+  return true;
+}
+
+NodalCard read_nodal_card(Run& run) {
+  NodalCard card;
+  if (!read_plain_nodal_card(run, &card)) return read_nodal_card_by_fields(run);
+  return card;
+}
+
+FNODE node_as_read(const NodalCard& card) {
+  FNODE n{};
+  n.ptt = card.ptt;
+  n.temp = card.temp;
+  // dx is the highest bit (32), rz the lowest (1); any non-zero code, negative ones too, sets it.
+  unsigned bc = 0;
+  for (int j = 0; j < 6; ++j) bc |= static_cast<unsigned>(card.codes.code[j] != 0) << (5 - j);
+  n.bc = static_cast<uint8_t>(bc);
+  n.flags = 0;
+  return n;
 }
 
 NodeCodes read_nodal_card_codes(Run& run) {
@@ -61,7 +81,7 @@ NodeCodes read_nodal_card_codes(Run& run) {
 SpecialNodeBuffer::SpecialNodeBuffer(Run& run, int64_t capacity)
     : run_(run), table_(pool_table<LONG_SPECIAL_NODE>(run, 0, capacity > 0 ? capacity : 0)) {}
 
-void SpecialNodeBuffer::add_card(const NodeCodes& card) {
+void SpecialNodeBuffer::add_records(const NodeCodes& card) {
   const LONG_SPECIAL_NODE rec{card.node,    card.code[0], card.code[1], card.code[2],
                               card.code[3], card.code[4], card.code[5]};
   for (int32_t code : card.code) {
@@ -79,13 +99,25 @@ void SpecialNodeBuffer::flush() {
   held_ = 0;
 }
 
-void doslaves(Run& run) {
+void doslaves(Run& run, NodeSpool* spool) {
   SpecialNodeBuffer buffer(run, run.memsize / kSpecialNodeSize - 1);
   run.inpln = 2;  // the title and the master control card
   // Only the node number and the codes matter here, but each card is read whole, so that a card
   // continued on the next line is not taken for the next card.
-  for (int64_t k = 0; k < run.mhdr.nnodes; ++k) buffer.add_card(read_nodal_card_codes(run));
+  for (int64_t k = 0; k < run.mhdr.nnodes; ++k) {
+    if (spool && spool->keeping()) {
+      NodalCard card;
+      if (read_plain_nodal_card(run, &card)) {
+        buffer.add_card(card.codes);
+        spool->keep(node_as_read(card));
+        continue;
+      }
+      spool->stop(run);
+    }
+    buffer.add_card(read_nodal_card_codes(run));
+  }
   buffer.flush();
+  if (spool) spool->finish(run);
 }
 
 }  // namespace zemb

@@ -43,19 +43,35 @@ class SpecialNodeBuffer {
   SpecialNodeBuffer(Run& run, int64_t capacity);
   // One record for every code greater than 1, each counted in mhdr.nsnodes. When the buffer
   // is full, the held records are written before the next one is added.
-  void add_card(const NodeCodes& card);
+  void add_card(const NodeCodes& card) {
+    // Most nodes have none: one test of the largest code.
+    int32_t highest = card.code[0];
+    for (int32_t code : card.code) highest = code > highest ? code : highest;
+    if (highest > 1) add_records(card);
+  }
   // Writes the held records and empties the buffer.
   void flush();
 
  private:
+  void add_records(const NodeCodes& card);
   Run& run_;
   PoolTable<LONG_SPECIAL_NODE> table_;
   size_t held_ = 0;
 };
 
+// Reads the next nodal card whole when it takes the fast path (see fast_card); false, having
+// read nothing, otherwise.
+bool read_plain_nodal_card(Run& run, NodalCard* card);
+
+// The node record of a card as read, before its coordinate system is applied.
+FNODE node_as_read(const NodalCard& card);
+
+class NodeSpool;
+
 // The separate pass over all nodal cards that writes every special-node record, with the whole
-// pool as its buffer. Leaves the deck after the last nodal card.
-void doslaves(Run& run);
+// pool as its buffer. Leaves the deck after the last nodal card. With a spool, the node records of
+// the leading cards that take the fast path are kept in it for the node pass.
+void doslaves(Run& run, NodeSpool* spool);
 
 // Cylindrical (r, theta, z) and spherical (r, theta, phi) coordinates, angles in degrees, to
 // Cartesian ones, in place.

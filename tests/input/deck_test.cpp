@@ -47,6 +47,72 @@ TEST(Deck, TellsWhichPiecesHoldAControlByte) {
   EXPECT_EQ(deck.tell(), 5);
 }
 
+// What follows the Ctrl-Z that ends a deck, once the reading has run into it: nothing to tell
+// when it is what an editor leaves behind a last Ctrl-Z, else the number of bytes behind it.
+struct CtrlZCut {
+  const char* name;
+  std::string text;
+  int64_t rest;  // -1: nothing to tell
+};
+
+class DeckCtrlZ : public testing::TestWithParam<CtrlZCut> {};
+
+TEST_P(DeckCtrlZ, TellsWhatFollowsIt) {
+  const CtrlZCut& c = GetParam();
+  TempDir dir;
+  Deck deck;
+  ASSERT_TRUE(deck.open(dir.write("deck.dat", c.text)));
+  char out[Deck::kMaxRead];
+  for (bool eof = false; !eof;) deck.read_line(out, &eof);
+  const std::optional<Deck::CtrlZCut> cut = deck.take_ctrl_z_cut();
+  ASSERT_EQ(cut.has_value(), c.rest >= 0);
+  if (cut) {
+    EXPECT_EQ(cut->rest, c.rest);
+    EXPECT_FALSE(cut->at_least);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeckCtrlZ,
+    testing::Values(CtrlZCut{"none", "a\nb\n", -1}, CtrlZCut{"last_byte", "a\n\x1A", -1},
+                    CtrlZCut{"first_byte_then_its_line_end", "\x1A\r\n", -1},
+                    CtrlZCut{"own_line_then_its_line_end", "a\n\x1A\n", -1},
+                    CtrlZCut{"padding_around_its_line_end", "a\r\n\x1A\x1A\r\n\x1A\x1A", -1},
+                    CtrlZCut{"inside_a_line_then_that_line_end", "a\x1A\r\n", 2},
+                    CtrlZCut{"then_a_lone_cr", "a\n\x1A\r", 1},
+                    CtrlZCut{"then_two_line_ends", "a\n\x1A\n\n", 2},
+                    CtrlZCut{"text_behind_padding",
+                             "a\n\x1A\x1A\x1A"
+                             "b",
+                             3},
+                    CtrlZCut{"then_a_card",
+                             "a\n\x1A"
+                             "b\n",
+                             2},
+                    CtrlZCut{"far_more_than_a_block", "a\n\x1A" + std::string(300000, 'x'),
+                             300000}),
+    [](const testing::TestParamInfo<CtrlZCut>& info) { return info.param.name; });
+
+TEST(DeckCtrlZ, IsToldOnceAndOnlyWhereTheReadingGetsThere) {
+  TempDir dir;
+  Deck deck;
+  ASSERT_TRUE(deck.open(dir.write("deck.dat",
+                                  "a\n\x1A"
+                                  "b\n")));
+  char out[Deck::kMaxRead];
+  bool eof = false;
+  EXPECT_FALSE(deck.take_ctrl_z_cut());  // not even in view
+  deck.read_line(out, &eof);
+  EXPECT_FALSE(eof);
+  EXPECT_EQ(deck.read_line(out, &eof), 0u);
+  EXPECT_TRUE(eof);
+  EXPECT_TRUE(deck.take_ctrl_z_cut());
+  EXPECT_FALSE(deck.take_ctrl_z_cut());
+  deck.rewind();
+  for (eof = false; !eof;) deck.read_line(out, &eof);
+  EXPECT_FALSE(deck.take_ctrl_z_cut());
+}
+
 #ifndef _WIN32
 // FIFOs are POSIX only.
 

@@ -3,10 +3,14 @@
 // nothing at all for a clean deck or for what is ordinary in one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include "support/child.h"
+#endif
 #include "support/harness.h"
 
 namespace zemb::test {
@@ -179,6 +183,171 @@ TEST(Diagnostics, CrLfLineEndsAndTrailingBlanksAreOrdinary) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.err, "");
 }
+
+// ---- a Ctrl-Z inside the deck ----------------------------------------------------------------
+
+// A Ctrl-Z ends the deck, as it ends a DOS text file. One that an editor left at the end
+// (the last byte, or followed by more Ctrl-Z bytes or by the line end of its own line) is
+// ordinary. One with more of the deck behind it is told when the reading gets there, at its
+// line and column; nothing else changes: the console, the status and the model are those of
+// the deck cut off at the Ctrl-Z.
+struct CtrlZCase {
+  const char* name;
+  std::string text;  // the deck
+  // Standard error, "@" standing for the deck's name and "#" for the number of bytes after
+  // the first Ctrl-Z.
+  std::string err;
+  int status = 0;
+};
+
+std::string truss_with(const std::vector<Change>& changes, const std::string& tail = "",
+                       const std::string& eol = "\n") {
+  return deck_text(changes, eol) + tail;
+}
+
+std::string truss_up_to(int last_line) {
+  std::string text;
+  for (int line = 1; line <= last_line; ++line)
+    text += kTruss[static_cast<size_t>(line - 1)] + "\n";
+  return text;
+}
+
+std::string expected_err(const std::string& pattern, const std::string& deck, size_t rest) {
+  std::string err;
+  for (char c : pattern) {
+    if (c == '@')
+      err += deck;
+    else if (c == '#')
+      err += std::to_string(rest);
+    else
+      err += c;
+  }
+  return err;
+}
+
+size_t bytes_after_ctrl_z(const std::string& text) {
+  const size_t at = text.find('\x1A');
+  return at == std::string::npos ? 0 : text.size() - at - 1;
+}
+
+const char* const kCutWarning =
+    " warning: byte 0x1A (Ctrl-Z) ends the deck there; the rest of the deck after it (# bytes) "
+    "is ignored\n";
+
+class CtrlZ : public ::testing::TestWithParam<CtrlZCase> {};
+
+TEST_P(CtrlZ, IsToldOnlyWhenItCutsTheDeckAndChangesNothingElse) {
+  const CtrlZCase& c = GetParam();
+  TempDir dir;
+  const std::string deck = dir.file("truss.dat");
+  dir.write("truss.dat", c.text.substr(0, c.text.find('\x1A')));
+  const Outcome cut = run_zemb({"/l", deck});
+  const std::string cut_model = read_file(dir.file("truss.lst"));
+  std::filesystem::remove(dir.file("truss.lst"));
+
+  dir.write("truss.dat", c.text);
+  const Outcome r = run_zemb({"/l", deck});
+  EXPECT_EQ(r.status, c.status) << r.out;
+  EXPECT_EQ(r.err, expected_err(c.err, deck, bytes_after_ctrl_z(c.text)));
+  EXPECT_EQ(r.status, cut.status);
+  EXPECT_EQ(r.out, cut.out);
+  EXPECT_TRUE(read_file(dir.file("truss.lst")) == cut_model);
+}
+
+const std::string kFixedCut = "    1     3.0E7\x1A    6.5E-6       0.0       2.0     0.283";
+const std::string kFixedCutErr = std::string("@:7:16:") + kCutWarning +
+                                 "    1     3.0E7\n"
+                                 "               ^\n"
+                                 "@:8: error: Premature End Of File: the deck ends where a card "
+                                 "is due\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CtrlZ,
+    ::testing::Values(
+        CtrlZCase{"last_byte", truss_with({}, "\x1A"), ""},
+        CtrlZCase{"then_cr_lf", truss_with({}, "\x1A\r\n", "\r\n"), ""},
+        CtrlZCase{"padding_to_a_record", truss_with({}, std::string(37, '\x1A')), ""},
+        // The translation has read all it needs before it gets there.
+        CtrlZCase{"text_behind_it_that_is_never_read", truss_with({}, "\x1A    2    1     100.0\n"),
+                  ""},
+        CtrlZCase{"inside_a_free_field_card",
+                  truss_with({{4, "    2  0 0 1 1 1 1   100.0\x1A     0.0     0.0  0     0.0"}}),
+                  std::string("@:4:27:") + kCutWarning +
+                      "    2  0 0 1 1 1 1   100.0\n"
+                      "                          ^\n"
+                      "@:4:27: error: Premature End Of File: the last line has no line feed\n"
+                      "    2  0 0 1 1 1 1   100.0\n"
+                      "                          ^\n",
+                  1},
+        CtrlZCase{"on_a_line_of_its_own", truss_with({{14, "\x1A\n    2    1     100.0"}}),
+                  std::string("@:14:1:") + kCutWarning +
+                      "\n"
+                      "^\n"
+                      "@:14: error: Premature End Of File: the deck ends where a card is due\n",
+                  1},
+        CtrlZCase{"inside_a_fixed_card", truss_with({{7, kFixedCut}}), kFixedCutErr, 1},
+        // In place of the deck's last card, the blank one: its own line end is ordinary, the
+        // empty line after it would have been that card.
+        CtrlZCase{"in_place_of_the_last_card", truss_up_to(16) + "\x1A\r\n",
+                  "@:17: error: Premature End Of File: the deck ends where a card is due\n", 1},
+        CtrlZCase{"before_the_last_card", truss_up_to(16) + "\x1A\r\n\r\n",
+                  std::string("@:17:1:") + kCutWarning +
+                      "\n"
+                      "^\n"
+                      "@:17: error: Premature End Of File: the deck ends where a card is due\n",
+                  1}),
+    [](const ::testing::TestParamInfo<CtrlZCase>& info) { return info.param.name; });
+
+TEST(CtrlZ, IsCountedInACheck) {
+  TempDir dir;
+  const std::string deck = dir.write("truss.dat", truss_with({{7, kFixedCut}}));
+  const Outcome r = run_zemb({"--check", deck});
+  EXPECT_EQ(r.status, 1);
+  const std::string text = truss_with({{7, kFixedCut}});
+  EXPECT_EQ(r.out,
+            expected_err(kFixedCutErr + "@: 1 error, 1 warning\n", deck, bytes_after_ctrl_z(text)));
+}
+
+// The listing gives it where the card that holds it is read, before the card's fields.
+TEST(CtrlZ, IsListedWithItsCard) {
+  TempDir dir;
+  const std::string text = truss_with({{7, kFixedCut}});
+  const std::string deck = dir.write("truss.dat", text);
+  const Outcome r = run_zemb({"--echo", deck});
+  EXPECT_EQ(r.status, 1);
+  const std::string warning = expected_err(std::string("@:7:16:") + kCutWarning +
+                                               "    1     3.0E7\n"
+                                               "               ^\n"
+                                               "    7: fixed card",
+                                           deck, bytes_after_ctrl_z(text));
+  EXPECT_NE(r.out.find(warning), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.ends_with(deck + ": 1 error, 1 warning\n")) << r.out;
+}
+
+#ifndef _WIN32
+// Through a pipe only what has arrived is counted: waiting for more could wait for ever.
+TEST(CtrlZ, InAPipedDeckCountsWhatHasArrived) {
+  const std::string text = truss_with({{7, kFixedCut}});
+  TempDir dir;
+  const std::string deck = dir.write("truss.dat", text);
+  const Outcome file = run_zemb({"/l", deck});
+  const std::string file_model = read_file(dir.file("truss.lst"));
+  std::filesystem::remove(deck);
+  std::filesystem::remove(dir.file("truss.lst"));
+
+  Outcome piped;
+  {
+    FifoFeed feed(deck, {text});
+    piped = run_zemb({"/l", deck});
+  }
+  std::string err = kFixedCutErr;
+  err.replace(err.find("(# bytes)"), 9, "(at least # bytes)");
+  EXPECT_EQ(piped.err, expected_err(err, deck, bytes_after_ctrl_z(text)));
+  EXPECT_EQ(piped.status, file.status);
+  EXPECT_EQ(piped.out, file.out);
+  EXPECT_TRUE(read_file(dir.file("truss.lst")) == file_model);
+}
+#endif
 
 }  // namespace
 }  // namespace zemb::test

@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         OddCard{"nul_in_a_field", kMixedShape, std::string("1 2.5 3 4\0.5 5 6.5\n", 19), false},
         OddCard{"ctrl_z_in_line", kMixedShape, "1 2.5 3 4.5 5 6.5\x1A\n", false},
         OddCard{"ctrl_z_before_the_end", kMixedShape, "1 2.5 3\x1A 4.5 5 6.5\n", false},
+        // The scan position after the last field stays on the blank behind it.
+        OddCard{"one_digit_fields_and_more", kLongShape, "1 2 3 4 5 6 7 8\n", true},
+        OddCard{"one_digit_fields_comma_and_tab", kLongShape, "1,2\t3 ,4 5\t6,7\n", true},
         OddCard{"nine_digits", kLongShape, "123456789 987654321 100000000 99999999 1 0\n", true},
         OddCard{"many_digits", kLongShape,
                 "1234567890 12345678901234 00000000000000000001 -9999999999 42 7\n", true},

@@ -1,0 +1,75 @@
+#include "nodes/node_spool.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zemb {
+
+namespace {
+constexpr size_t kBufferRecords = 4096;
+}
+
+NodeSpool::~NodeSpool() {
+  platform::close(file_);
+}
+
+bool NodeSpool::open(int64_t readable) {
+  readable_ = readable;
+  file_ = platform::open_scratch();
+  if (!file_.valid()) return false;
+  buffer_.resize(kBufferRecords * sizeof(FNODE));
+  keeping_ = true;
+  return true;
+}
+
+void NodeSpool::keep(const FNODE& node) {
+  if (used_ == buffer_.size() && !flush()) {
+    keeping_ = false;
+    kept_ = 0;
+    return;
+  }
+  std::memcpy(buffer_.data() + used_, &node, sizeof node);
+  used_ += sizeof node;
+  ++records_;
+}
+
+bool NodeSpool::flush() {
+  if (used_ == 0) return true;
+  if (!platform::write(file_, buffer_.data(), used_)) return false;
+  used_ = 0;
+  return true;
+}
+
+void NodeSpool::stop(const Run& run) {
+  if (!keeping_) return;
+  place_ = fast_place(run);
+  kept_ = records_;
+  keeping_ = false;
+  if (!flush()) kept_ = 0;
+}
+
+void NodeSpool::finish(const Run& run) {
+  stop(run);
+  // Read back from the start.
+  taken_ = used_ = 0;
+}
+
+bool NodeSpool::next(FNODE* node) {
+  if (read_ >= kept_ || read_ == readable_) return false;
+  if (taken_ == used_) {
+    const int64_t left = kept_ - read_;
+    const size_t want =
+        static_cast<size_t>(std::min<int64_t>(left, kBufferRecords)) * sizeof(FNODE);
+    const int64_t offset = read_ * static_cast<int64_t>(sizeof(FNODE));
+    if (platform::read_at(file_, offset, buffer_.data(), want) != static_cast<int64_t>(want))
+      return false;
+    taken_ = 0;
+    used_ = want;
+  }
+  std::memcpy(node, buffer_.data() + taken_, sizeof *node);
+  taken_ += sizeof *node;
+  ++read_;
+  return true;
+}
+
+}  // namespace zemb

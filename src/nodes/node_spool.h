@@ -1,0 +1,56 @@
+// The node records that the special-node pass can already make, kept in a scratch file for the
+// node pass: where every card of a run of nodal cards took the fast path, reading those cards
+// again would give the same records and leave the readers as they were after the first pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "input/fastcard.h"
+#include "platform/platform.h"
+#include "zemb.h"
+
+namespace zemb {
+
+class NodeSpool {
+ public:
+  NodeSpool() = default;
+  ~NodeSpool();
+  NodeSpool(const NodeSpool&) = delete;
+  NodeSpool& operator=(const NodeSpool&) = delete;
+
+  // Starts keeping records; false (and nothing is ever kept) without a scratch file. Reading
+  // back fails after readable records (a test hook; negative: no limit).
+  bool open(int64_t readable = -1);
+  bool keeping() const { return keeping_; }
+  // Keeps the record of the card just read. A failed write stops the keeping for good: the node
+  // pass then reads every card.
+  void keep(const FNODE& node);
+  // The first card that is not kept: the run as it stood before it, and how many cards were.
+  void stop(const Run& run);
+  // After the last card: flushes what is kept; the place is the run after the last card kept.
+  void finish(const Run& run);
+
+  // How many records the node pass can take from here, and the run as reading their cards
+  // would leave it.
+  int64_t kept() const { return kept_; }
+  const FastPlace& place_after() const { return place_; }
+  // The next kept record, in the order kept; false when it cannot be read (the node pass then
+  // reads the cards again from there).
+  bool next(FNODE* node);
+
+ private:
+  bool flush();
+  platform::File file_;
+  std::vector<char> buffer_;
+  size_t used_ = 0, taken_ = 0;  // buffer_ bytes filled, and handed out when reading
+  int64_t records_ = 0;          // records written to the file or the buffer
+  int64_t read_ = 0;             // records handed out
+  int64_t kept_ = 0;
+  int64_t readable_ = -1;
+  bool keeping_ = false;
+  FastPlace place_{};
+};
+
+}  // namespace zemb
