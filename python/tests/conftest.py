@@ -82,6 +82,19 @@ def translate(zemb_binary, deck):
     return models[0]
 
 
+@pytest.fixture
+def mesh_model(zemb_binary, tmp_path):
+    """mesh_model(mesh, config_text, where=tmp_path) -> the path of the model that zemb makes of
+    the deck that zembdeck, which must succeed, writes in WHERE for the mesh (the deck is
+    model.dat beside it)."""
+    def make(mesh, config_text, where=tmp_path):
+        proc, deck = run_zembdeck(mesh, config_text, where)
+        assert proc.returncode == 0, proc.stderr
+        return translate(zemb_binary, deck)
+
+    return make
+
+
 def set_cells(mesh, name):
     """(cell type, connectivity) of a cell set, block by block."""
     out = []

@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import zemb
-from conftest import run_zembdeck, set_cells, set_nodes, translate
+from conftest import set_cells, set_nodes
 
 HEX = """
 title = "HEX BLOCK"
@@ -80,12 +80,10 @@ CASES = {
 
 
 @pytest.mark.parametrize("case", CASES)
-def test_mesh_through_zembdeck_zemb_and_read(case, gmsh_mesh, zemb_binary, tmp_path):
+def test_mesh_through_zembdeck_zemb_and_read(case, gmsh_mesh, mesh_model):
     name, config, cells, code, cell_type, fixed, bits, loaded, lc, force, moment = CASES[case]
     mesh_path = gmsh_mesh(name)
-    proc, deck = run_zembdeck(mesh_path, config, tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model_path = translate(zemb_binary, deck)
+    model_path = mesh_model(mesh_path, config)
     source = meshio.read(mesh_path)
     model = zemb.read(model_path)
 
@@ -111,26 +109,22 @@ def test_mesh_through_zembdeck_zemb_and_read(case, gmsh_mesh, zemb_binary, tmp_p
     assert cases["number"].tolist() == [0] * (lc - 1) + [len(forces)]
 
 
-def test_material_reaches_the_model(gmsh_mesh, zemb_binary, tmp_path):
-    proc, deck = run_zembdeck(gmsh_mesh("hex_block"), HEX, tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model = zemb.read_model(translate(zemb_binary, deck))
+def test_material_reaches_the_model(gmsh_mesh, mesh_model):
+    model = zemb.read_model(mesh_model(gmsh_mesh("hex_block"), HEX))
     assert model.title == "HEX BLOCK"
     (material,) = model.groups[0].arrays[0]
     assert material.tolist() == tuple(np.float32([3.0e7, 0.3, 0.283, 6.5e-6, 1.15e7]).tolist())
     assert model.header["grav"] == np.float32(386.4)
 
 
-def test_mass_density_becomes_weight_density(gmsh_mesh, zemb_binary, tmp_path):
-    proc, deck = run_zembdeck(gmsh_mesh("quad_shell"), SHELL, tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model = zemb.read_model(translate(zemb_binary, deck))
+def test_mass_density_becomes_weight_density(gmsh_mesh, mesh_model):
+    model = zemb.read_model(mesh_model(gmsh_mesh("quad_shell"), SHELL))
     (material,) = model.groups[0].arrays[0]
     assert material["Wden"] == np.float32(np.float32(7.3e-4) * np.float32(386.4))
     assert set(model.groups[0].elements["Thick"]) == {np.float32(0.125)}
 
 
-def test_abaqus_input_gives_the_same_model(gmsh_mesh, zemb_binary, tmp_path):
+def test_abaqus_input_gives_the_same_model(gmsh_mesh, mesh_model, tmp_path):
     source = meshio.read(gmsh_mesh("hex_block"))
     sets = {k: [np.asarray(rows, dtype=np.int64) for rows in v]
             for k, v in source.cell_sets.items() if not k.startswith("gmsh:")}
@@ -142,13 +136,11 @@ def test_abaqus_input_gives_the_same_model(gmsh_mesh, zemb_binary, tmp_path):
     from_inp.mkdir()
     models = []
     for mesh_path, where in ((gmsh_mesh("hex_block"), from_msh), (inp, from_inp)):
-        proc, deck = run_zembdeck(mesh_path, HEX, where)
-        assert proc.returncode == 0, proc.stderr
-        models.append(translate(zemb_binary, deck).read_bytes())
+        models.append(mesh_model(mesh_path, HEX, where).read_bytes())
     assert models[0] == models[1]
 
 
-def test_triangles_repeat_their_last_corner(gmsh_mesh, zemb_binary, tmp_path):
+def test_triangles_repeat_their_last_corner(gmsh_mesh, mesh_model):
     """Triangles repeat their last corner on a plane element card and read back as triangles."""
     config = """
 [[group]]
@@ -172,34 +164,30 @@ Alphas = 1e-5
 Alphat = 1e-5
 """
     mesh_path = gmsh_mesh("tet_block")
-    proc, deck = run_zembdeck(mesh_path, config, tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model = zemb.read(translate(zemb_binary, deck))
+    model = zemb.read(mesh_model(mesh_path, config))
     source = meshio.read(mesh_path)
     assert [b.type for b in model.cells] == ["triangle"]
     np.testing.assert_array_equal(model.cells[0].data, set_cells(source, "base")[0][1])
 
 
-def test_modal_analysis_gets_its_modal_card(gmsh_mesh, zemb_binary, tmp_path):
+def test_modal_analysis_gets_its_modal_card(gmsh_mesh, mesh_model):
     config = HEX.replace('title = "HEX BLOCK"', 'ndyn = 1\nmodal = { IFPR = 1, IFSS = 0, '
                          'NITER = 16, RTOL = 1e-6, COFQ = 0.0, NFO = 5, NSF = 2, SHIFT = 10.5, '
                          'NORTH = 0 }\nxref = [1.0, 2.0, 3.5]').replace("case = 1", "case = 2")
-    proc, deck = run_zembdeck(gmsh_mesh("hex_block"), config, tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model = zemb.read_model(translate(zemb_binary, deck))
+    model = zemb.read_model(mesh_model(gmsh_mesh("hex_block"), config))
     assert model.modal.tolist() == (44, 2, 1, 0, 16, 5, 2, 0, np.float32(1e-6), 0.0, 10.5)
     assert model.load_cases["number"].tolist() == [0, 15]
     assert model.header["xref"].tolist() == [1.0, 2.0, 3.5]
 
 
-def test_steady_thermal_analysis_has_no_reference_point_card(gmsh_mesh, zemb_binary, tmp_path):
+def test_steady_thermal_analysis_has_no_reference_point_card(gmsh_mesh, mesh_model):
     config = ('ndyn = 11\n[[group]]\ncells = "solid"\ntype = 39\nmaterial = { wt = 0.1, '
               'Sboltz = 0.0, ATconv = 0.0, rows = [{ temp = 70.0, Ei = 25.0, Ej = 25.0, '
               'Ek = 25.0, Cp = 0.11 }] }\n')
-    proc, deck = run_zembdeck(gmsh_mesh("hex_block"), config, tmp_path)
-    assert proc.returncode == 0, proc.stderr
+    model_path = mesh_model(gmsh_mesh("hex_block"), config)
+    deck = model_path.with_suffix(".dat")
     assert deck.read_text().endswith("0\n       0.0       0.0       0.0       0.0\n")
-    model = zemb.read_model(translate(zemb_binary, deck))
+    model = zemb.read_model(model_path)
     assert model.header["ndyn"] == 11 and len(model.groups[0].elements) == 16
 
 
@@ -214,16 +202,14 @@ def _structured_hex_mesh(n):
                        [("hexahedron", conn)])
 
 
-def test_counts_beyond_the_short_record_limits(zemb_binary, tmp_path):
+def test_counts_beyond_the_short_record_limits(mesh_model, tmp_path):
     """74088 nodes and 68921 bricks in one group: more than a short-record file takes."""
     mesh = _structured_hex_mesh(42)
     mesh_path = tmp_path / "block.vtu"
     meshio.write(mesh_path, mesh)
     config = ('[[group]]\ncells = "hexahedron"\ntype = 5\nmaterial = { EE = 3.0e7, Mu = 0.3, '
               'Wden = 0.283, Alpha = 6.5e-6, Gn = 0.0 }\n')
-    proc, deck = run_zembdeck(mesh_path, config, tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model = zemb.read(translate(zemb_binary, deck))
+    model = zemb.read(mesh_model(mesh_path, config))
     assert model.info["long_records"]
     np.testing.assert_array_equal(model.points, mesh.points.astype(np.float32))
     np.testing.assert_array_equal(model.cells[0].data, mesh.cells[0].data)

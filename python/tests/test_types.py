@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import zemb
-from conftest import run_zembdeck, set_cells, translate
+from conftest import set_cells
 
 SOLID = "{ EE = 3.0e7, Mu = 0.3, Wden = 0.283, Alpha = 6.5e-6, Gn = 0.0 }"
 MEMBRANE = ("{ wt = 0.1, Wang = 30.0, rows = [{ temp = 70.0, En = 1e7, Es = 1e7, Et = 1e7, "
@@ -56,13 +56,11 @@ TYPES = {
 
 
 @pytest.mark.parametrize("code", TYPES)
-def test_type_translates_and_reads_back(code, gmsh_mesh, zemb_binary, tmp_path):
+def test_type_translates_and_reads_back(code, gmsh_mesh, mesh_model):
     name, order, cells, ndyn, keys, cell_type = TYPES[code]
     mesh_path = gmsh_mesh(name, order)
     config = f"ndyn = {ndyn}\n[[group]]\ncells = \"{cells}\"\ntype = {code}\n{keys}\n"
-    proc, deck = run_zembdeck(mesh_path, config, tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model = zemb.read(translate(zemb_binary, deck))
+    model = zemb.read(mesh_model(mesh_path, config))
     ((source_type, conn),) = set_cells(meshio.read(mesh_path), cells)
     assert [b.type for b in model.cells] == [cell_type]
     # zembdump's cells have the corners only, also of 10-node tetrahedra.
@@ -71,36 +69,30 @@ def test_type_translates_and_reads_back(code, gmsh_mesh, zemb_binary, tmp_path):
     assert set(model.cell_data["type"][0]) == {code}
 
 
-def test_ten_node_tetrahedra_fill_all_node_fields(gmsh_mesh, zemb_binary, tmp_path):
+def test_ten_node_tetrahedra_fill_all_node_fields(gmsh_mesh, mesh_model):
     mesh_path = gmsh_mesh("tet_block", 2)
-    proc, deck = run_zembdeck(mesh_path, f"[[group]]\ncells = \"solid\"\ntype = 9\n"
-                                         f"material = {SOLID}\n", tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    elements = zemb.read_model(translate(zemb_binary, deck)).groups[0].elements
+    model_path = mesh_model(mesh_path, f"[[group]]\ncells = \"solid\"\ntype = 9\n"
+                                       f"material = {SOLID}\n")
+    elements = zemb.read_model(model_path).groups[0].elements
     ((_, conn),) = set_cells(meshio.read(mesh_path), "solid")
     nodes = np.stack([elements[f"n{k}"] for k in range(1, 11)], axis=1)
     np.testing.assert_array_equal(nodes, conn + 1)
 
 
-def test_four_node_tetrahedra_leave_mid_side_nodes_zero(gmsh_mesh, zemb_binary, tmp_path):
-    proc, deck = run_zembdeck(gmsh_mesh("tet_block"), f"ndyn = 10\n[[group]]\ncells = \"solid\"\n"
-                                                      f"type = 38\nmaterial = {THERMAL}\n",
-                              tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    elements = zemb.read_model(translate(zemb_binary, deck)).groups[0].elements
+def test_four_node_tetrahedra_leave_mid_side_nodes_zero(gmsh_mesh, mesh_model):
+    model_path = mesh_model(gmsh_mesh("tet_block"), f"ndyn = 10\n[[group]]\ncells = \"solid\"\n"
+                                                    f"type = 38\nmaterial = {THERMAL}\n")
+    elements = zemb.read_model(model_path).groups[0].elements
     for k in range(5, 11):
         assert not elements[f"n{k}"].any()
 
 
-def test_boundary_elements_on_vertices(zemb_binary, tmp_path):
+def test_boundary_elements_on_vertices(mesh_model, tmp_path):
     points = np.array([[0, 0, 0], [1, 0, 0], [1, 1, 0]], dtype=float)
     mesh_path = tmp_path / "springs.vtu"
     meshio.write(mesh_path, meshio.Mesh(points, [("vertex", np.array([[0], [2]]))]))
-    proc, deck = run_zembdeck(mesh_path, "[[group]]\ncells = \"vertex\"\ntype = 7\n"
-                                         "element = { Tcode = 1, Rcode = 0, SD = 1e6 }\n",
-                              tmp_path)
-    assert proc.returncode == 0, proc.stderr
-    model = zemb.read_model(translate(zemb_binary, deck))
+    model = zemb.read_model(mesh_model(mesh_path, "[[group]]\ncells = \"vertex\"\ntype = 7\n"
+                                                  "element = { Tcode = 1, Rcode = 0, SD = 1e6 }\n"))
     elements = model.groups[0].elements
     assert elements["np"].tolist() == [1, 3]
     assert elements["Tcode"].tolist() == [1, 1]

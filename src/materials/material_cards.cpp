@@ -49,6 +49,24 @@ float grav(const MatCards& m) {
   return m.run.mhdr.grav;
 }
 
+// The temperature rows of material i, as many as its card's ntc gives: their count goes into the
+// material's entry of intc, the group's property offset and the table's item count, and each
+// row, filled by read_row with the row record's values, is appended to amat.
+template <class Row, class ReadRow>
+void add_temperature_rows(MatCards& m, uint32_t i, int32_t ntc, ReadRow read_row) {
+  static_assert(sizeof(Row) % sizeof(float) == 0, "a temperature row holds only floats");
+  constexpr auto kValues = static_cast<uint32_t>(sizeof(Row) / sizeof(float));
+  const uint16_t rows = card_count(ntc);
+  m.intc.set(i, static_cast<int16_t>(rows));
+  m.run.ghdr.propoff += int32_t{sizeof(Row)} * rows;
+  m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
+  for (uint32_t r = 0; r < rows; ++r) {
+    float row[kValues];
+    read_row(row);
+    put(m, row, kValues);
+  }
+}
+
 }  // namespace
 
 // ---- the cards of each family ----
@@ -132,18 +150,12 @@ void planar_materials(MatCards& m) {
     for_fscanf(run, "2I5 3f10", nullptr, &ntc, &wt, &ro, &Wang);
     put_awt(m, wtms(run, wt, ro, grav(m)));
     put_awt(m, Wang);
-    const uint16_t rows = card_count(ntc);
-    m.intc.set(i, static_cast<int16_t>(rows));
-    run.ghdr.propoff += int32_t{sizeof(TY3_TEMP)} * rows;
-    m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
-    for (uint32_t r = 0; r < rows; ++r) {
-      float row[11];
+    add_temperature_rows<TY3_TEMP>(m, i, ntc, [&run](float* row) {
       name_fields(run, "temp En Es Et Muns Munt Must Gns");
       for_fscanf(run, "*8f10", row);
       name_fields(run, "Alphan Alphas Alphat");
       for_fscanf(run, "*3f10", row + 8);
-      put(m, row, 11);
-    }
+    });
   }
   read_load_case_cards(m);
 }
@@ -331,16 +343,10 @@ void thermal_rows(MatCards& m) {
     put_awt(m, wtms(run, wt, ro, grav(m)));
     put_awt(m, sa[0]);
     put_awt(m, sa[1]);
-    const uint16_t rows = card_count(ntc);
-    m.intc.set(i, static_cast<int16_t>(rows));
-    run.ghdr.propoff += int32_t{sizeof(TY38_TEMP)} * rows;
-    m.ntemp = static_cast<uint16_t>(m.ntemp + rows);
-    for (uint32_t r = 0; r < rows; ++r) {
-      float row[5];
+    add_temperature_rows<TY38_TEMP>(m, i, ntc, [&run](float* row) {
       for_fscanf(run, "*4f10", row);
       for_fscanf(run, "f10", row + 4);
-      put(m, row, 5);
-    }
+    });
   }
 }
 

@@ -140,41 +140,50 @@ class ListingSink : public Sink {
   std::string line_;
 };
 
-// The checks after the sections, under their own heading when there are any.
-class ChecksSink : public Sink {
+// The entries that follow the sections, checks or notes, in the listing or the document: where
+// they are written, how many have been, and how many of them were disagreements.
+class EntrySink : public Sink {
  public:
-  explicit ChecksSink(Writer& w) : w_(w) {}
-  void check(const Check& c) override {
-    if (count_++ == 0) w_ << "\nchecks\n";
-    if (c.ok()) {
-      w_ << "    ok  " << c.what << " = " << c.stated << "\n";
-    } else {
-      ++bad_;
-      w_ << "    !!  " << c.what << ": the file says " << c.stated << ", expected " << c.actual
-         << "\n";
-    }
-  }
   int64_t count() const { return count_; }
   int64_t bad() const { return bad_; }
 
- private:
+ protected:
+  explicit EntrySink(Writer& w) : w_(w) {}
+  // Counts one more entry; true for the first, which opens the heading or the array.
+  bool first_entry() { return count_++ == 0; }
+  void count_disagreement(const Check& c) { bad_ += !c.ok(); }
+
   Writer& w_;
+
+ private:
   int64_t count_ = 0;
   int64_t bad_ = 0;
 };
 
-class NotesSink : public Sink {
+// The checks after the sections, under their own heading when there are any.
+class ChecksSink : public EntrySink {
  public:
-  explicit NotesSink(Writer& w) : w_(w) {}
+  explicit ChecksSink(Writer& w) : EntrySink(w) {}
+  void check(const Check& c) override {
+    if (first_entry()) w_ << "\nchecks\n";
+    count_disagreement(c);
+    if (c.ok()) {
+      w_ << "    ok  " << c.what << " = " << c.stated << "\n";
+    } else {
+      w_ << "    !!  " << c.what << ": the file says " << c.stated << ", expected " << c.actual
+         << "\n";
+    }
+  }
+};
+
+class NotesSink : public EntrySink {
+ public:
+  explicit NotesSink(Writer& w) : EntrySink(w) {}
   unsigned wants() const override { return kNotes; }
   void note(const std::string& n) override {
-    if (count_++ == 0) w_ << "\nnotes\n";
+    if (first_entry()) w_ << "\nnotes\n";
     w_ << "    " << n << "\n";
   }
-
- private:
-  Writer& w_;
-  int64_t count_ = 0;
 };
 
 // Writes a JSON value at the given depth of a document indented by two spaces a level, as the
@@ -322,50 +331,43 @@ class JsonSink : public Sink {
   std::vector<JsonObject> objects_;
 };
 
-// The checks as the document's "checks" member; counts the disagreements.
-class JsonChecks : public Sink {
+// The entries as an array member of the document's own object.
+class JsonEntries : public EntrySink {
  public:
-  explicit JsonChecks(Writer& w) : w_(w) {}
+  void close() {
+    if (count()) {
+      w_ << '\n' << pad(1) << ']';
+    } else {
+      w_ << "[]";
+    }
+  }
+
+ protected:
+  using EntrySink::EntrySink;
+  // Opens the array or separates the entry from the one before it.
+  void next_element() { w_ << (first_entry() ? "[\n" : ",\n") << pad(2); }
+};
+
+// The checks as the document's "checks" member; counts the disagreements.
+class JsonChecks : public JsonEntries {
+ public:
+  explicit JsonChecks(Writer& w) : JsonEntries(w) {}
   void check(const Check& c) override {
-    w_ << (count_++ ? ",\n" : "[\n") << pad(2);
-    bad_ += !c.ok();
+    next_element();
+    count_disagreement(c);
     put_json(w_, {{"what", c.what}, {"stated", c.stated}, {"expected", c.actual}, {"ok", c.ok()}},
              2);
   }
-  void close() {
-    if (count_) {
-      w_ << '\n' << pad(1) << ']';
-    } else {
-      w_ << "[]";
-    }
-  }
-  int64_t bad() const { return bad_; }
-
- private:
-  Writer& w_;
-  int64_t count_ = 0;
-  int64_t bad_ = 0;
 };
 
-class JsonNotes : public Sink {
+class JsonNotes : public JsonEntries {
  public:
-  explicit JsonNotes(Writer& w) : w_(w) {}
+  explicit JsonNotes(Writer& w) : JsonEntries(w) {}
   unsigned wants() const override { return kNotes; }
   void note(const std::string& n) override {
-    w_ << (count_++ ? ",\n" : "[\n") << pad(2);
+    next_element();
     put_json(w_, Json(n), 0);
   }
-  void close() {
-    if (count_) {
-      w_ << '\n' << pad(1) << ']';
-    } else {
-      w_ << "[]";
-    }
-  }
-
- private:
-  Writer& w_;
-  int64_t count_ = 0;
 };
 
 }  // namespace
