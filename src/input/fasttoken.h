@@ -62,8 +62,8 @@ inline constexpr ByteClasses kClasses;
   return q;
 }
 
-// [sign] digits, ended by a separator or the line end, at q: the position after it, with the
-// value kept modulo 2^32.
+// Digits, the first at q, ended by a separator or the line end: the position after them, with
+// their value kept modulo 2^32.
 [[gnu::always_inline]] inline const char* unsigned_integer_token(const char* q, uint32_t* value) {
   // Most fields of a card are one digit.
   if (!is_digit(q[1])) {
@@ -74,7 +74,7 @@ inline constexpr ByteClasses kClasses;
   return ends_token(*q) ? q : nullptr;
 }
 
-// An integer with its sign; rare, so out of line.
+// A sign and digits; rare, so out of line.
 [[gnu::noinline]] inline const char* signed_integer_token(const char* q, int32_t* value) {
   if (*q != '-' && *q != '+') return nullptr;
   const bool neg = *q++ == '-';
@@ -84,8 +84,9 @@ inline constexpr ByteClasses kClasses;
   return q;
 }
 
-// kLast: the card's last field, after which the position must be the token's end; any other field
-// may hand back a position past the blank behind it.
+// [sign] digits, ended by a separator or the line end, at q: the position after them, with the
+// value kept modulo 2^32. kLast: the card's last field, after which the position must be the
+// token's end; for any other field it may be past the blank behind the token.
 template <bool kLast = true>
 [[gnu::always_inline]] inline const char* integer_token(const char* q, int32_t* value) {
   // A digit and a blank: most fields of a card.
@@ -102,7 +103,7 @@ template <bool kLast = true>
 }
 
 // A run of up to seven digits at q (*count of them, 0 when there is none): their value; eight or
-// more give *count 8 and no value. One digit, the most common run, is read as it is.
+// more give *count 8 and a value of no use. One digit, the most common run, is read as it is.
 [[gnu::always_inline]] inline uint32_t short_digits(const char* q, int* count) {
   if (!is_digit(q[0])) {
     *count = 0;
