@@ -22,14 +22,15 @@ union FastValue {
   float f;  // the single-precision value that for_getfloat holds
 };
 
-// The next deck line when the whole of it is in view as one read of the line reader, with
-// kFastSlack bytes behind it, and holds only text (no NUL or other control byte).
+// The next deck line when the whole of it is in view as one read of the line reader, with the
+// deck's slack for word loads behind it, and holds only text (no NUL or other control byte).
 [[gnu::always_inline]] inline bool fast_line(Run& run, FastLine* line) {
   // A listing of the deck shows every value as the field readers take it.
   if (run.diag.mode == DeckMode::kEcho) return false;
   size_t avail;
   const char* p = run.fpin.peek(&avail);
   // The last bytes of the deck take the readers' way: every load and copy below stays in view.
+  static_assert(Deck::kPeekView >= Deck::kMaxRead + 1 + sizeof(uint64_t));
   if (avail < Deck::kPeekView) return false;
   const size_t at = find_line_end(p, Deck::kMaxRead + 1);
   if (at >= kNotText) return false;

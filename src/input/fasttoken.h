@@ -11,14 +11,13 @@
 namespace zemb {
 
 // A line of the deck in view: its text [begin, end) as the line reader would store it (a CR
-// before the line feed dropped), followed in the buffer by that CR or the line feed, and that by
-// at least kFastSlack readable bytes, so that words may be loaded anywhere in the line.
+// before the line feed dropped), followed in the buffer by that CR or the line feed; the view
+// holds Deck::kPeekView bytes from begin, so that words may be loaded anywhere in the line.
 struct FastLine {
   const char* begin;
   const char* end;
   size_t size_in_file;  // the text and its line end
 };
-inline constexpr size_t kFastSlack = 16;
 
 namespace fast {
 
@@ -122,6 +121,31 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// What follows the mantissa m of a real at q, whose point stands scale digits from its end: an
+// optional exponent, then the token's end. With keep, the value, where m is exact (m_exact) and
+// one multiplication or division by a power of ten rounds it exactly (nullptr otherwise: the
+// general conversion's).
+[[gnu::always_inline]] inline const char* real_rest(const char* q, uint64_t m, int scale,
+                                                    bool m_exact, bool neg, bool keep,
+                                                    float* value) {
+  if (class_of(*q) == kExponent) {
+    ++q;
+    const bool eneg = *q == '-';
+    if (eneg || *q == '+') ++q;
+    int e = 0, n = 0;
+    for (; is_digit(*q); ++q, ++n) e = e * 10 + (*q - '0');
+    if (n == 0 || n > 4) return nullptr;
+    scale += eneg ? -e : e;
+  }
+  if (!ends_token(*q)) return nullptr;
+  if (!keep) return q;
+  if (!m_exact || scale < -22 || scale > 22) return nullptr;
+  double v = static_cast<double>(m);
+  v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
+  *value = static_cast<float>(neg ? -v : v);
+  return q;
+}
+
 // The digit-by-digit reading of the real at q (after its sign) that real_token leaves runs of
 // eight and more digits to; rare, so out of line.
 [[gnu::noinline]] inline const char* long_real_token(const char* q, bool neg, bool keep,
@@ -136,23 +160,9 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
     scale = -static_cast<int>(q - fraction);
     digits -= scale;
   }
-  if (class_of(*q) == kExponent) {
-    ++q;
-    const bool eneg = *q == '-';
-    if (eneg || *q == '+') ++q;
-    int e = 0, n = 0;
-    for (; is_digit(*q); ++q, ++n) e = e * 10 + (*q - '0');
-    if (n == 0 || n > 4) return nullptr;
-    scale += eneg ? -e : e;
-  }
-  if (!ends_token(*q)) return nullptr;
-  if (!keep) return q;
   // More than 19 digits may have wrapped m.
-  if (digits > 19 || m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return nullptr;
-  double v = static_cast<double>(m);
-  v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
-  *value = static_cast<float>(neg ? -v : v);
-  return q;
+  const bool m_exact = digits <= 19 && m <= (uint64_t{1} << 53);
+  return real_rest(q, m, scale, m_exact, neg, keep, value);
 }
 
 // [sign] digits [. digits] [exponent letter [sign] digits] with at least one mantissa digit,
@@ -180,24 +190,7 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
     scale = -fraction;
   }
   if (digits == 0) return nullptr;
-  if (class_of(*q) == kExponent) {
-    ++q;
-    const bool eneg = *q == '-';
-    if (eneg || *q == '+') ++q;
-    int e = 0, n = 0;
-    for (; is_digit(*q); ++q, ++n) e = e * 10 + (*q - '0');
-    if (n == 0 || n > 4) return nullptr;
-    scale += eneg ? -e : e;
-  }
-  if (!ends_token(*q)) return nullptr;
-  if (!keep) return q;
-  // Values that one multiplication or division cannot round exactly are the general
-  // conversion's.
-  if (scale < -22 || scale > 22) return nullptr;
-  double v = static_cast<double>(m);
-  v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
-  *value = static_cast<float>(neg ? -v : v);
-  return q;
+  return real_rest(q, m, scale, true, neg, keep, value);
 }
 
 }  // namespace fast

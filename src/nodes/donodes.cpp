@@ -96,7 +96,7 @@ FNODE read_node(Run& run, int32_t iit, NodeCodes* card) {
 }
 
 // Reads the first count nodal cards again, only to leave the readers as the node pass would.
-void read_again(Run& run, int64_t fpos, int64_t count) {
+void read_cards_again(Run& run, int64_t fpos, int64_t count) {
   back_to_first_card(run, fpos);
   for (int64_t k = 0; k < count; ++k) read_nodal_card(run);
 }
@@ -155,7 +155,7 @@ void donodes(Run& run) {
           continue;
         }
         // What the spool cannot give back is read from the deck.
-        read_again(run, fpos, done);
+        read_cards_again(run, fpos, done);
         from_spool = 0;
       } else if (done == from_spool && from_spool > 0) {
         return_to(run, spool.place_after());
