@@ -132,9 +132,14 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
     ++q;
     const bool eneg = *q == '-';
     if (eneg || *q == '+') ++q;
-    int e = 0, n = 0;
-    for (; is_digit(*q); ++q, ++n) e = e * 10 + (*q - '0');
+    // The digits are counted before they are summed: an exponent of any length is declined
+    // without its value ever overflowing.
+    const char* const digits = q;
+    while (is_digit(*q)) ++q;
+    const ptrdiff_t n = q - digits;
     if (n == 0 || n > 4) return nullptr;
+    int e = 0;
+    for (const char* d = digits; d < q; ++d) e = e * 10 + (*d - '0');
     scale += eneg ? -e : e;
   }
   if (!ends_token(*q)) return nullptr;
