@@ -70,6 +70,11 @@ void start_next(const std::string& program, const std::vector<std::string>& args
 void remove_on_interrupt(const std::string& name);
 void reset_color_on_interrupt(bool reset);
 
+// Runs the handler of an interruption as a Ctrl-C would run it, without one: what it removes
+// and resets, it removes and resets, and the process ends as a Ctrl-C ends it. The program
+// never calls it; tests of what an interrupted run leaves behind do.
+[[noreturn]] void run_interrupt_handler();
+
 // ---- files --------------------------------------------------------------------------------
 
 // The characters after the last of which a path's own file name begins: '/' and '\', and on

@@ -177,6 +177,16 @@ void reset_color_on_interrupt(bool reset) {
   g_reset_color = reset;
 }
 
+void run_interrupt_handler() {
+  on_interrupt(SIGINT);
+  // A caller that holds SIGINT back gets it here.
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  ::sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+  ::_exit(128 + SIGINT);
+}
+
 const char* path_separators() {
   return "/\\";
 }

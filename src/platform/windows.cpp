@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -117,12 +118,28 @@ void reset_color() {
 
 // ---- interruption ---------------------------------------------------------------------------
 
-std::atomic<const wchar_t*> g_remove{nullptr};
+// The handler runs on a thread of its own while the run goes on, so the name it removes is
+// guarded by a lock rather than by holding signals back. Creating a file beside an output and
+// naming it for removal happen under the same lock: an interruption falls before the file
+// exists or after it is named, never between.
+SRWLOCK g_remove_lock = SRWLOCK_INIT;
+// Guarded by g_remove_lock, and never destroyed: a handler may still read it while the
+// process ends.
+std::wstring& g_remove = *new std::wstring();
 std::atomic<bool> g_reset_color{false};
 
-// Runs on a thread of its own while the run goes on. The temporary model file is opened with
-// delete sharing, so removing it works while it is open: it goes when the process ends, and
-// the run can no longer rename it into place.
+class RemoveLock {
+ public:
+  RemoveLock() { AcquireSRWLockExclusive(&g_remove_lock); }
+  ~RemoveLock() { ReleaseSRWLockExclusive(&g_remove_lock); }
+  RemoveLock(const RemoveLock&) = delete;
+  RemoveLock& operator=(const RemoveLock&) = delete;
+};
+
+// The temporary model file is opened with delete sharing, so removing it works while it is
+// open: it goes when the process ends, and the run can no longer rename it into place. The
+// lock is kept to the end of the process: the run, still going until the system ends it,
+// must not create another file that nothing would remove.
 BOOL WINAPI on_console_event(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
@@ -134,7 +151,8 @@ BOOL WINAPI on_console_event(DWORD event) {
     default:
       return FALSE;
   }
-  if (const wchar_t* name = g_remove.load()) DeleteFileW(name);
+  AcquireSRWLockExclusive(&g_remove_lock);
+  if (!g_remove.empty()) DeleteFileW(g_remove.c_str());
   if (g_reset_color) reset_color();
   return FALSE;  // the system's own handling ends the process
 }
@@ -364,19 +382,18 @@ void start_next(const std::string& program, const std::vector<std::string>& args
 }
 
 void remove_on_interrupt(const std::string& name) {
-  wchar_t* copy = nullptr;
-  if (!name.empty()) {
-    std::wstring w = wide(name);
-    copy = new wchar_t[w.size() + 1];
-    std::memcpy(copy, w.c_str(), (w.size() + 1) * sizeof(wchar_t));
-  }
-  // The handler runs on a thread of its own and may be reading the old copy right now: it is
-  // left to leak, a few bytes once or twice a run.
-  g_remove.exchange(copy);
+  std::wstring w = wide(name);
+  RemoveLock lock;
+  g_remove.swap(w);
 }
 
 void reset_color_on_interrupt(bool reset) {
   g_reset_color = reset;
+}
+
+void run_interrupt_handler() {
+  on_console_event(CTRL_C_EVENT);
+  ExitProcess(STATUS_CONTROL_C_EXIT);  // as the system's own handling of a Ctrl-C ends it
 }
 
 const char* path_separators() {
@@ -545,7 +562,14 @@ File create_beside(const std::string& name, uint32_t, std::string* temp_name) {
   // A short name of its own rather than the model's with a suffix: a model name as long as
   // the file system allows must still have a temporary file beside it. Windows keeps no
   // permission bits; the new file takes those of its folder.
-  return create_new(folder_of(name) + "zemb.", FILE_ATTRIBUTE_NORMAL, temp_name);
+  std::string made;
+  RemoveLock lock;
+  File file = create_new(folder_of(name) + "zemb.", FILE_ATTRIBUTE_NORMAL, &made);
+  if (file.valid()) {
+    g_remove = wide(made);
+    *temp_name = made;
+  }
+  return file;
 }
 
 File open_scratch() {
