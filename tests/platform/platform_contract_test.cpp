@@ -74,6 +74,14 @@ std::optional<std::string> make_hard_link(const fs::path& target, const fs::path
   return std::nullopt;
 }
 
+#ifdef _WIN32
+// A name in the form that skips the system's reading of it (\\?\C:\...), as the final name
+// of a file reached through a link is given.
+std::string long_form(const std::string& name) {
+  return "\\\\?\\" + fs::absolute(name).make_preferred().string();
+}
+#endif
+
 // ---- an interruption ----------------------------------------------------------------------
 
 // A folder that a death test's child works in too. On Windows that child is this program
@@ -350,6 +358,29 @@ std::vector<NamePair> name_pairs() {
          return std::nullopt;
        },
        false},
+#ifdef _WIN32
+      {"LetterCaseOnWindows",
+       [](const TempDir& d, std::string* a, std::string* b) -> std::optional<std::string> {
+         *a = d.write("deck.dat", "x");
+         *b = d.file("DECK.Dat");
+         return std::nullopt;
+       },
+       true},
+      {"ForwardSlashesOnWindows",
+       [](const TempDir& d, std::string* a, std::string* b) -> std::optional<std::string> {
+         *a = d.write("deck.dat", "x");
+         *b = fs::path(*a).generic_string();
+         return std::nullopt;
+       },
+       true},
+      {"LongFormOnWindows",
+       [](const TempDir& d, std::string* a, std::string* b) {
+         *a = d.write("deck.dat", "x");
+         *b = long_form(*a);
+         return std::optional<std::string>();
+       },
+       true},
+#endif
   };
 }
 
@@ -405,6 +436,7 @@ struct OutputThroughLinks {
   std::function<std::optional<std::string>(const TempDir& dir, std::string* output,
                                            std::string* target)>
       make;
+  bool is_link;  // whether the output's own name is a link, to stay one
 };
 
 void PrintTo(const OutputThroughLinks& c, std::ostream* out) {
@@ -418,20 +450,23 @@ std::vector<OutputThroughLinks> outputs_through_links() {
           std::string* target) -> std::optional<std::string> {
          *output = *target = d.write("model.dat", kOld);
          return std::nullopt;
-       }},
+       },
+       false},
       {"LinkToAFile",
        [](const TempDir& d, std::string* output, std::string* target) {
          *target = d.write("model.dat", kOld);
          *output = d.file("link.dat");
          return make_symlink(*target, *output);
-       }},
+       },
+       true},
       {"LinkToALink",
        [](const TempDir& d, std::string* output, std::string* target) {
          *target = d.write("model.dat", kOld);
          *output = d.file("second.dat");
          if (auto cannot = make_symlink(*target, d.file("first.dat"))) return cannot;
          return make_symlink(d.file("first.dat"), *output);
-       }},
+       },
+       true},
       // A relative link leads from the folder the link is in, not from the current one.
       {"RelativeLinkInAnotherFolder",
        [](const TempDir& d, std::string* output, std::string* target) {
@@ -439,7 +474,19 @@ std::vector<OutputThroughLinks> outputs_through_links() {
          *target = d.write("sub/model.dat", kOld);
          *output = d.file("sub/link.dat");
          return make_symlink("model.dat", *output);
-       }},
+       },
+       true},
+#ifdef _WIN32
+      // The form of name that a link's target is given in.
+      {"LongFormOnWindows",
+       [](const TempDir& d, std::string* output,
+          std::string* target) -> std::optional<std::string> {
+         *target = d.write("model.dat", kOld);
+         *output = long_form(*target);
+         return std::nullopt;
+       },
+       false},
+#endif
   };
 }
 
@@ -457,11 +504,13 @@ TEST_P(OutputPlaceThroughLinks, IsWhereTheLinksLeadAndTheLinksStay) {
   ASSERT_TRUE(place) << platform::last_error();
   EXPECT_EQ(platform::file_id(place->name), platform::file_id(target)) << place->name;
   const std::string temp = temporary_beside(place->name, kNew);
-  EXPECT_EQ(fs::path(temp).parent_path(), fs::path(target).parent_path()) << temp;
+  EXPECT_EQ(platform::file_id(fs::path(temp).parent_path().string()),
+            platform::file_id(fs::path(target).parent_path().string()))
+      << temp;
   ASSERT_TRUE(platform::replace(temp, place->name)) << platform::last_error();
   EXPECT_EQ(read_file(output), kNew);
   EXPECT_EQ(read_file(target), kNew);
-  EXPECT_EQ(fs::is_symlink(output), output != target);
+  EXPECT_EQ(fs::is_symlink(output), c.is_link);
   EXPECT_EQ(names_in(dir.path()), names_before);
 }
 
