@@ -41,7 +41,8 @@ void write_whole(const std::string& name, const std::string& content) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << content;
 }
 
-// Content that shows where it was cut: every byte tells its offset apart from its neighbours'.
+// Bytes that vary along the file and with the seed, so that a file cut short or one made of
+// two is told from either whole one.
 std::string pattern(char seed, size_t size) {
   std::string text(size, '\0');
   for (size_t k = 0; k < size; ++k) text[k] = static_cast<char>(seed + k % 61);
