@@ -14,7 +14,10 @@ import argparse
 import contextlib
 import io
 import os
+import signal
+import stat
 import sys
+import tempfile
 import tomllib
 from dataclasses import dataclass
 
@@ -523,34 +526,161 @@ def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="zembdeck", description="Writes a free-format deck from a mesh that meshio reads.")
     parser.add_argument("mesh", help="the mesh (any format meshio reads)")
-    parser.add_argument("-o", dest="deck", required=True, help="the deck to write")
+    parser.add_argument("-o", dest="deck", required=True,
+                        help="the deck to write; - for the standard output")
     parser.add_argument("--config", required=True, help="the TOML config")
     args = parser.parse_args(argv)
+    with _interruptions_end_quietly():
+        return _run(args.mesh, args.config, args.deck)
+
+
+def _run(mesh_path, config_path, deck):
+    problem = output_problem(deck, (("mesh", mesh_path), ("config", config_path)))
+    if problem:
+        return _fail(problem)
     try:
-        with open(args.config, "rb") as f:
+        with open(config_path, "rb") as f:
             cfg = tomllib.load(f)
     except (OSError, tomllib.TOMLDecodeError) as e:
-        return _fail(f"{args.config}: {e}")
-    mesh, problem = read_mesh(args.mesh)
+        return _fail(f"{config_path}: {e}")
+    mesh, problem = read_mesh(mesh_path)
     if mesh is None:
-        return _fail(f"{args.mesh}: cannot be read as a mesh: {problem}")
+        return _fail(f"{mesh_path}: cannot be read as a mesh: {problem}")
     try:
         p = plan(mesh, cfg)
     except ConfigError as e:
-        return _fail(f"{args.config}: {e}")
-    temporary = args.deck + ".part"
+        return _fail(f"{config_path}: {e}")
+    name = "(standard output)" if deck == "-" else deck
     try:
-        with open(temporary, "w", encoding="ascii", newline="\n") as out:
-            write(p, out)
-        os.replace(temporary, args.deck)
+        if deck == "-":
+            _write_to_stdout(p)
+        else:
+            write_beside(deck, lambda out: write(p, out))
     except OSError as e:
-        if os.path.exists(temporary):
-            os.remove(temporary)
-        return _fail(f"{args.deck}: cannot be written: {e}")
+        return _fail(f"{name}: cannot be written: {e.strerror or e}")
     nele = sum(g.nele() for g in p.groups)
-    print(f"{args.deck}: {len(p.points)} nodes, {nele} elements in {len(p.groups)} groups, "
-          f"{len(p.load_lines)} nodal loads in {p.nlcase} load cases")
+    # With the deck on the standard output, the summary goes beside the diagnostics.
+    print(f"{name}: {len(p.points)} nodes, {nele} elements in {len(p.groups)} groups, "
+          f"{len(p.load_lines)} nodal loads in {p.nlcase} load cases",
+          file=sys.stderr if deck == "-" else sys.stdout)
     return 0
+
+
+# ---- where the deck goes -----------------------------------------------------------------------
+
+
+def _same_file(a, b):
+    return (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino)
+
+
+def output_problem(deck, inputs):
+    """Why the deck may not go to deck (a path, or - for the standard output), or None: it is
+    one of the inputs ((what, path) pairs) under this or another name (links included), a
+    directory, or a special file that renaming would replace. Looked at before anything is
+    read."""
+    if deck == "-":
+        try:
+            out = os.fstat(sys.stdout.fileno())
+        except (OSError, ValueError, AttributeError, io.UnsupportedOperation):
+            return None
+        where = "the standard output"
+    else:
+        try:
+            out = os.stat(deck)
+        except FileNotFoundError:
+            return None
+        except OSError as e:
+            return f"{deck}: cannot be written: {e.strerror}"
+        if stat.S_ISDIR(out.st_mode):
+            return f"{deck}: cannot be written: Is a directory"
+        if not stat.S_ISREG(out.st_mode):
+            return f"{deck}: is not a regular file; not overwritten (use -o - for the standard " \
+                   f"output)"
+        where = deck
+    for what, path in inputs:
+        try:
+            if _same_file(os.stat(path), out):
+                return f"{where}: is the {what} {path} itself; not overwritten"
+        except OSError:
+            pass
+    return None
+
+
+def write_beside(path, write_text):
+    """Calls write_text(stream) on a new file beside path and renames it to path once it is
+    complete: path is then either the earlier file, untouched, or the whole new one. Through a
+    symbolic link, the file it leads to is replaced and the link kept; an existing file keeps its
+    permissions. On any failure or interruption the new file is removed."""
+    target = os.path.realpath(path)
+    try:
+        mode = stat.S_IMODE(os.stat(target).st_mode)
+    except FileNotFoundError:
+        umask = os.umask(0)
+        os.umask(umask)
+        mode = 0o666 & ~umask
+    fd, temporary = tempfile.mkstemp(prefix=".zembdeck-", suffix=".part",
+                                     dir=os.path.dirname(target))
+    try:
+        with os.fdopen(fd, "w", encoding="ascii", newline="\n") as out:
+            write_text(out)
+        os.chmod(temporary, mode)
+        os.replace(temporary, target)
+    except BaseException:
+        with contextlib.suppress(OSError):
+            os.remove(temporary)
+        raise
+
+
+def _write_to_stdout(p):
+    out = io.TextIOWrapper(sys.stdout.buffer, encoding="ascii", newline="\n")
+    try:
+        write(p, out)
+        out.flush()
+    except OSError:
+        # What is left in the buffers goes nowhere, so that the exit does not fail on it again.
+        with contextlib.suppress(OSError, ValueError, AttributeError):
+            devnull = os.open(os.devnull, os.O_WRONLY)
+            os.dup2(devnull, sys.stdout.fileno())
+            os.close(devnull)
+        raise
+    finally:
+        with contextlib.suppress(Exception):
+            out.detach()
+
+
+class _Interrupted(BaseException):
+    def __init__(self, signum):
+        super().__init__(signum)
+        self.signum = signum
+
+
+@contextlib.contextmanager
+def _interruptions_end_quietly():
+    """Ctrl-C, a termination request or a hang-up unwinds the run (so that a half-written deck
+    is removed) and then ends the process by that signal, without a traceback."""
+    def interrupted(signum, frame):
+        raise _Interrupted(signum)
+
+    previous = {}
+    try:
+        for name in ("SIGTERM", "SIGHUP"):
+            if hasattr(signal, name):
+                signum = getattr(signal, name)
+                previous[signum] = signal.signal(signum, interrupted)
+    except ValueError:  # not the main thread: signals stay as they are
+        pass
+    try:
+        yield
+    except (KeyboardInterrupt, _Interrupted) as e:
+        signum = e.signum if isinstance(e, _Interrupted) else signal.SIGINT
+        with contextlib.suppress(Exception):
+            sys.stdout.flush()
+        signal.signal(signum, signal.SIG_DFL)
+        os.kill(os.getpid(), signum)
+        raise
+    finally:
+        for signum, handler in previous.items():
+            signal.signal(signum, handler)
 
 
 def read_mesh(path):
