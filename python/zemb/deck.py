@@ -78,6 +78,17 @@ def _keys(where, table, allowed, what="key"):
             raise ConfigError(f"{where}: unknown {what} \"{key}\" (known: {known})")
 
 
+def _entries(cfg, key):
+    """The entries of an array of tables ([[key]]) of the config."""
+    value = cfg.get(key, [])
+    if isinstance(value, dict):
+        raise ConfigError(f"config: {key} must be an array of tables, [[{key}]], not a single "
+                          f"table [{key}]")
+    if not isinstance(value, list):
+        raise ConfigError(f"config: {key} must be an array of tables, [[{key}]]")
+    return value
+
+
 def _card_values(where, what, given, names):
     """The values of a card's named fields, every one of them needed."""
     _keys(where, given, set(names), f"field of the {what}")
@@ -102,27 +113,68 @@ def _expand_lists(table):
 # ---- the mesh's sets ---------------------------------------------------------------------------
 
 
-def cells_of(mesh, name):
-    """(cell type, connectivity) blocks of a cell set or a cell type, in the mesh's order."""
-    if name in mesh.cell_sets:
-        out = []
-        for block, rows in zip(mesh.cells, mesh.cell_sets[name]):
-            if rows is not None and len(rows):
-                out.append((block.type, block.data[np.asarray(rows, dtype=np.int64)]))
-        return out
-    blocks = [(b.type, b.data) for b in mesh.cells if b.type == name]
+def cell_sets(mesh):
+    """The mesh's named cell sets: name -> one array of row numbers per cell block. These are
+    meshio's cell sets (gmsh 4 physical groups, Abaqus ELSETs, ...) and the physical groups of
+    gmsh 2 files, which meshio gives as field data (name -> physical tag and dimension) and the
+    cell data "gmsh:physical" (each cell's tag) instead."""
+    sets = {name: [np.asarray(rows if rows is not None else [], dtype=np.int64).ravel()
+                   for rows in blocks]
+            for name, blocks in mesh.cell_sets.items()}
+    physical = mesh.cell_data.get("gmsh:physical")
+    if physical is None or len(physical) != len(mesh.cells):
+        return sets
+    for name, value in mesh.field_data.items():
+        tag_dim = np.asarray(value).ravel()
+        if name in sets or len(tag_dim) != 2:
+            continue
+        tag, dim = tag_dim.tolist()
+        sets[name] = [np.flatnonzero(np.asarray(tags).ravel() == tag)
+                      if getattr(block, "dim", None) == dim
+                      else np.zeros(0, dtype=np.int64)
+                      for block, tags in zip(mesh.cells, physical)]
+    return sets
+
+
+def cells_of(mesh, name=None, cell_type=None, sets=None):
+    """(cell type, connectivity) blocks, in the mesh's order: of the cell set or cell type name,
+    of the cell type cell_type, or, given both, of the cells of that type in that set; None when
+    the mesh has no such set or type. sets: cell_sets(mesh), when it is at hand."""
+    sets = cell_sets(mesh) if sets is None else sets
+    if name is not None and name in sets:
+        return [(block.type, block.data[rows]) for block, rows in zip(mesh.cells, sets[name])
+                if len(rows) and cell_type in (None, block.type)]
+    if name is not None and cell_type is not None:
+        return None  # the set named is not one of the mesh's
+    wanted = cell_type if name is None else name
+    blocks = [(b.type, b.data) for b in mesh.cells if b.type == wanted]
     return blocks or None
 
 
-def nodes_of(mesh, name):
-    """0-based numbers of the nodes of a set: the nodes of a cell set's cells, or a point set."""
-    blocks = cells_of(mesh, name)
+def nodes_of(mesh, name, sets=None):
+    """0-based numbers of the nodes of a set: the nodes of a cell set's cells or of a cell
+    type's cells, or a point set; None when the mesh has no such set."""
+    blocks = cells_of(mesh, name, sets=sets)
     if blocks is not None:
         return np.unique(np.concatenate([conn.ravel() for _, conn in blocks] + [[]]).astype(
             np.int64))
     if name in mesh.point_sets:
         return np.unique(np.asarray(mesh.point_sets[name], dtype=np.int64))
     return None
+
+
+def _names(words):
+    return ", ".join(sorted(words)) or "none"
+
+
+def what_the_mesh_has(mesh, sets, nodes=False):
+    """The sets and cell types that a config may name, for a message: "(cell sets: base, top;
+    cell types: quad)", with the point sets too for a set of nodes."""
+    parts = [f"cell sets: {_names(n for n in sets if not n.startswith('gmsh:'))}"]
+    if nodes:
+        parts.append(f"node sets: {_names(mesh.point_sets)}")
+    parts.append(f"cell types: {_names({b.type for b in mesh.cells})}")
+    return f"(the mesh has {'; '.join(parts)})"
 
 
 # ---- planning the deck -------------------------------------------------------------------------
@@ -282,7 +334,44 @@ def element_template(dt, values, width):
     return " ".join(out).replace(" \n ", "\n")
 
 
-def _group(mesh, number, group, nnodes):
+_CELLS_KEYS = {"set", "type"}
+
+
+def _group_cells(mesh, sets, where, cells):
+    """The blocks that a group's cells name, and how to name them in a message."""
+    if isinstance(cells, dict):
+        _keys(f"{where}: cells", cells, _CELLS_KEYS)
+        if not cells or not all(isinstance(v, str) for v in cells.values()):
+            raise ConfigError(f"{where}: cells must be a table of a cell set (set) and a cell "
+                              f"type (type), or the name of either")
+        name, cell_type = cells.get("set"), cells.get("type")
+    elif isinstance(cells, str):
+        name, cell_type = cells, None
+    else:
+        raise ConfigError(f"{where}: cells must be the name of a cell set or a cell type, or a "
+                          f"table {{ set = ..., type = ... }}")
+    blocks = cells_of(mesh, name, cell_type, sets)
+    if name is None:
+        shown = f"{{ type = \"{cell_type}\" }}"
+        missing = f"the mesh has no cell type \"{cell_type}\""
+    elif cell_type is None:
+        shown = f"\"{name}\""
+        missing = f"the mesh has no cell set or cell type \"{name}\""
+    else:
+        shown = f"{{ set = \"{name}\", type = \"{cell_type}\" }}"
+        missing = f"the mesh has no cell set \"{name}\""
+    if blocks is None:
+        raise ConfigError(f"{where}: {missing} {what_the_mesh_has(mesh, sets)}")
+    if not blocks:
+        if cell_type is not None and name is not None:
+            types = _names({t for t, _ in cells_of(mesh, name, sets=sets)})
+            raise ConfigError(f"{where}: the cell set \"{name}\" has no {cell_type} cells (it "
+                              f"has {types})")
+        raise ConfigError(f"{where}: the cell set \"{name}\" has no cells")
+    return blocks, shown
+
+
+def _group(mesh, sets, number, group, nnodes):
     where = f"group {number}"
     group = _table(where, "group", group)
     _keys(where, group, _GROUP_KEYS)
@@ -301,18 +390,11 @@ def _group(mesh, number, group, nnodes):
     npar[0] = code
     npar[2] = 1 if dt.material else 0
     lines = _material_lines(where, dt, group.get("material", {}))
-    name = group["cells"]
-    if not isinstance(name, str):
-        raise ConfigError(f"{where}: cells must be the name of a cell set or a cell type")
-    blocks = cells_of(mesh, name)
-    if blocks is None:
-        raise ConfigError(f"{where}: the mesh has no cell set or cell type \"{name}\"")
-    if not blocks:
-        raise ConfigError(f"{where}: the cell set \"{name}\" has no cells")
+    blocks, name = _group_cells(mesh, sets, where, group["cells"])
     for cell_type, _ in blocks:
         if cell_type not in dt.cells:
             raise ConfigError(f"{where}: type {code} takes {' and '.join(dt.takes())} cells, "
-                              f"\"{name}\" has {cell_type} cells")
+                              f"{name} has {cell_type} cells")
     npar[1] = sum(len(conn) for _, conn in blocks)
     if "section" in dt.extra:  # the beam: one section, its material count in npar[4]
         lines += _section_lines(where, group)
@@ -337,25 +419,26 @@ def _group(mesh, number, group, nnodes):
                      columns)
 
 
-def _node_set(mesh, where, entry):
+def _node_set(mesh, sets, where, entry):
     name = entry.get("nodes")
     if not isinstance(name, str):
         raise ConfigError(f"{where}: needs \"nodes\", the name of a set of the mesh")
-    nodes = nodes_of(mesh, name)
+    nodes = nodes_of(mesh, name, sets)
     if nodes is None:
-        raise ConfigError(f"{where}: the mesh has no set \"{name}\"")
+        raise ConfigError(f"{where}: the mesh has no set \"{name}\" "
+                          f"{what_the_mesh_has(mesh, sets, nodes=True)}")
     if not len(nodes):
         raise ConfigError(f"{where}: the set \"{name}\" has no nodes")
     return nodes
 
 
-def _codes(mesh, cfg):
+def _codes(mesh, sets, cfg):
     codes = np.zeros((len(mesh.points), 6), dtype=np.int64)
-    for k, entry in enumerate(cfg.get("fix", [])):
+    for k, entry in enumerate(_entries(cfg, "fix")):
         where = f"fix {k + 1}"
         entry = _table(where, "fix", entry)
         _keys(where, entry, {"nodes", "codes"})
-        nodes = _node_set(mesh, where, entry)
+        nodes = _node_set(mesh, sets, where, entry)
         if "codes" not in entry:
             raise ConfigError(f"{where}: needs \"codes\", six boundary codes dx dy dz rx ry rz")
         given = np.array(_numbers(where, "codes", entry["codes"], 6, integer=True))
@@ -365,8 +448,8 @@ def _codes(mesh, cfg):
     return codes
 
 
-def _loads(mesh, cfg, ndyn):
-    entries = cfg.get("load", [])
+def _loads(mesh, sets, cfg, ndyn):
+    entries = _entries(cfg, "load")
     nlcase = 2 if ndyn == 1 else 0
     cards = []
     for k, entry in enumerate(entries):
@@ -377,7 +460,7 @@ def _loads(mesh, cfg, ndyn):
         if case < 1 or (ndyn == 1 and case > 2):
             cases = "1 or 2" if ndyn == 1 else "1 or more"
             raise ConfigError(f"{where}: case {case} is not a load case ({cases})")
-        nodes = _node_set(mesh, where, entry)
+        nodes = _node_set(mesh, sets, where, entry)
         if "force" not in entry:
             raise ConfigError(f"{where}: needs \"force\", three components x y z")
         vector = _numbers(where, "force", entry["force"], 3)
@@ -436,17 +519,18 @@ def plan(mesh, cfg):
     if not 1e-10 < grav < np.finfo(np.float32).max:
         raise ConfigError("config: grav must be greater than 1e-10 (and a single-precision "
                           "number)")
-    groups = cfg.get("group", [])
-    if not isinstance(groups, list) or not groups:
+    groups = _entries(cfg, "group")
+    if not groups:
         raise ConfigError("config: needs at least one [[group]]")
     nnodes = len(mesh.points)
     if not np.isfinite(np.asarray(mesh.points, dtype=np.float32)).all():
         raise ConfigError("mesh: it has coordinates that are not finite single-precision numbers")
     points = np.zeros((nnodes, 3))
     points[:, :mesh.points.shape[1]] = mesh.points
-    group_plans = [_group(mesh, k + 1, g, nnodes) for k, g in enumerate(groups)]
-    codes = _codes(mesh, cfg)
-    nlcase, load_lines = _loads(mesh, cfg, ndyn)
+    sets = cell_sets(mesh)
+    group_plans = [_group(mesh, sets, k + 1, g, nnodes) for k, g in enumerate(groups)]
+    codes = _codes(mesh, sets, cfg)
+    nlcase, load_lines = _loads(mesh, sets, cfg, ndyn)
     modal_line = _modal(cfg, ndyn)
     xref = _numbers("config", "xref", cfg.get("xref", [0, 0, 0]), 3)
     try:
