@@ -19,16 +19,20 @@ import stat
 import sys
 import tempfile
 import tomllib
+import warnings
 from dataclasses import dataclass
 
 import meshio
 import numpy as np
 
-from . import fields
+from . import fields, records
 from .elements import DECK_TYPES, LAMINATE, PLY, SECTION, node_columns
 
-# The translator's working pool (bytes) bounds the nodal load cards it can hold.
+# The translator's working pool (bytes) bounds the nodal load cards it can hold, and the load
+# cases: 28 bytes each, with room for at least one card (30 bytes) beside them.
 POOL_BYTES = 64000
+MAX_LOAD_CASES = (POOL_BYTES - 60) // 28
+INT16 = (-2 ** 15, 2 ** 15 - 1)
 TITLE_COLUMNS = 72
 CARD_COLUMNS = 80  # master, group control and load cards are read as 80 columns of text
 
@@ -45,17 +49,26 @@ _ZERO_FACTORS = "       0.0"
 
 
 class ConfigError(Exception):
-    pass
+    """What the config asks for and cannot have; the message names the part of the config."""
+
+
+class MeshError(ConfigError):
+    """What no deck can hold of the mesh; the message names the part of the mesh."""
 
 
 # ---- reading the config ------------------------------------------------------------------------
 
 
-def _number(where, name, value, integer=False):
+def _number(where, name, value, integer=False, bounds=fields.INT32):
+    """value, a number (an integer within bounds when integer is set), else ConfigError."""
     ok = isinstance(value, int) if integer else isinstance(value, (int, float))
     if isinstance(value, bool) or not ok:
         kind = "an integer" if integer else "a number"
-        raise ConfigError(f"{where}: {name} must be {kind}, not {value!r}")
+        raise ConfigError(f"{where}: {name} must be {kind}, not {fields.shown(value)}")
+    low, high = bounds
+    if integer and not low <= value <= high:
+        raise ConfigError(f"{where}: {name} must be an integer from {low} to {high}, not "
+                          f"{fields.shown(value)}")
     return value
 
 
@@ -177,6 +190,75 @@ def what_the_mesh_has(mesh, sets, nodes=False):
     return f"(the mesh has {'; '.join(parts)})"
 
 
+# Node counts of the cell types that zembdeck writes, for the check of a mesh's blocks.
+_CELL_NODES = {"vertex": 1, "line": 2, "triangle": 3, "quad": 4, "tetra": 4, "tetra10": 10,
+               "hexahedron": 8}
+
+
+def mesh_points(mesh):
+    """The mesh's points as three coordinates each (0 for those a 1-D or 2-D mesh does not give),
+    after the checks that every deck needs of a mesh: one to three real coordinates per point,
+    finite in single precision; cell blocks that are not empty, with as many integer node
+    indices per cell as the cell type has, each one of the points. ConfigError names the part
+    of the mesh that fails."""
+    points = np.asarray(mesh.points)
+    if points.ndim != 2 or not 1 <= points.shape[1] <= 3:
+        given = points.shape[1] if points.ndim == 2 else "no list"
+        raise MeshError(f"points must have one to three coordinates each, these have "
+                          f"{given}")
+    if not (np.issubdtype(points.dtype, np.integer) or np.issubdtype(points.dtype, np.floating)):
+        raise MeshError(f"the coordinates are not real numbers ({points.dtype})")
+    with np.errstate(over="ignore", invalid="ignore"):
+        finite = np.isfinite(points.astype(np.float32)).all(axis=1)
+    if not finite.all():
+        bad = int(np.flatnonzero(~finite)[0])
+        raise MeshError(f"point {bad} has coordinates that are not finite "
+                          f"single-precision numbers: {points[bad].tolist()}")
+    if len(points) > fields.INT32[1]:
+        raise MeshError(f"{len(points)} points, more than a deck numbers")
+    for k, block in enumerate(mesh.cells, start=1):
+        _check_block(f"cell block {k} ({block.type})", np.asarray(block.data),
+                     _CELL_NODES.get(block.type), len(points))
+    out = np.zeros((len(points), 3))
+    out[:, :points.shape[1]] = points
+    return out
+
+
+def _check_block(where, data, nodes_per_cell, npoints):
+    if data.ndim != 2 or not len(data):
+        raise MeshError(f"{where} has no cells")
+    if not np.issubdtype(data.dtype, np.integer):
+        raise MeshError(f"{where} has node indices that are not integers ({data.dtype})")
+    if nodes_per_cell is not None and data.shape[1] != nodes_per_cell:
+        raise MeshError(f"{where} has {data.shape[1]} nodes per cell, not {nodes_per_cell}")
+    _check_indices(where, data, npoints)
+
+
+def _check_indices(where, indices, npoints):
+    outside = (indices < 0) | (indices >= npoints)
+    if outside.any():
+        bad = int(np.asarray(indices)[outside].ravel()[0])
+        raise MeshError(f"{where} names point {bad}, outside the mesh's {npoints} points "
+                          f"(0 to {npoints - 1})")
+
+
+def _record_bounds(code, name):
+    """The integers that the element property record's field name holds (long records, as a
+    free-format deck gets); 32-bit for a field that the record does not keep."""
+    record = getattr(records, _PROPERTY_RECORDS[code])[0]
+    if name not in record.names or not np.issubdtype(record[name].base, np.integer):
+        return fields.INT32
+    info = np.iinfo(record[name].base)
+    return int(info.min), int(info.max)
+
+
+# The element property record of each type that zembdeck writes.
+_PROPERTY_RECORDS = {1: "TY1_PROP", 2: "TY2_PROP", 3: "TY3_PROP", 4: "TY3_PROP", 5: "TY5_PROP",
+                     6: "TY6_PROP", 7: "TY7_PROP", 9: "TY9_PROP", 15: "TY15_PROP",
+                     16: "TY15_PROP", 38: "TY38_PROP", 48: "TY38_PROP", 39: "TY39_PROP",
+                     49: "TY39_PROP"}
+
+
 # ---- planning the deck -------------------------------------------------------------------------
 
 
@@ -237,7 +319,18 @@ def _density(where, what, given, names):
     return [n for n in names if n not in ("wt", "ro")] + has
 
 
-def _material_lines(where, dt, given):
+def _weight_density(where, given, grav):
+    """A mass density becomes the weight density ro × grav in single precision, which must
+    stay a finite number there."""
+    if "ro" in given:
+        with np.errstate(over="ignore", invalid="ignore"):
+            wt = fields.single(given["ro"]) * fields.single(grav)
+        if not np.isfinite(wt):
+            raise ConfigError(f"{where}: the weight density ro × grav = {given['ro']!r} × "
+                              f"{grav!r} is not a finite single-precision number")
+
+
+def _material_lines(where, dt, given, grav):
     what = f"type {dt.code} material card"
     given = _table(where, "material", given)
     if not dt.material:
@@ -256,6 +349,7 @@ def _material_lines(where, dt, given):
             raise ConfigError(f"{where}: rows must be a list of one or more tables of a "
                               f"temperature row's fields")
     _card_values(where, what, given, names)
+    _weight_density(where, given, grav)
     values = {**given, "mat": 1, "ntc": len(rows)}
     lines = [_card_line(where, c, values) for c in dt.material]
     for k, row in enumerate(rows):
@@ -284,12 +378,13 @@ def _laminate_lines(where, group):
         if "ncore" not in lam or not isinstance(plies, list) or not plies:
             raise ConfigError(f"{lam_where}: needs ncore and plies, a list of one or more tables "
                               f"of matid, thick and theta")
-        _number(lam_where, "ncore", lam["ncore"], integer=True)
+        _number(lam_where, "ncore", lam["ncore"], integer=True, bounds=INT16)
         lines.append(_card_line(lam_where, LAMINATE,
                                 {"mat": k + 1, "nlay": len(plies), "ncore": lam["ncore"]}))
         for p, ply in enumerate(plies):
             ply_where = f"{lam_where}: ply {p + 1}"
             _card_values(ply_where, "ply card", _table(ply_where, "ply", ply), PLY.names())
+            _number(ply_where, "matid", ply["matid"], integer=True, bounds=INT16)
             lines.append(_card_line(ply_where, PLY, ply))
     return lines, len(laminates)
 
@@ -302,7 +397,8 @@ def _element_values(where, dt, group, nnodes):
             raise ConfigError(f"{where}: the type {dt.code} element card needs \"{name}\"")
     integer_fields = {t[2:] for t in dt.element if t.startswith("i:")}
     for name, value in given.items():
-        _number(where, name, value, integer=name in integer_fields)
+        _number(where, name, value, integer=name in integer_fields,
+                bounds=_record_bounds(dt.code, name))
     if dt.code == 2 and not 1 <= given["k"] <= nnodes:
         raise ConfigError(f"{where}: the orientation node k {given['k']} is not a node of the "
                           f"mesh (1 to {nnodes})")
@@ -371,7 +467,7 @@ def _group_cells(mesh, sets, where, cells):
     return blocks, shown
 
 
-def _group(mesh, sets, number, group, nnodes):
+def _group(mesh, sets, number, group, nnodes, grav):
     where = f"group {number}"
     group = _table(where, "group", group)
     _keys(where, group, _GROUP_KEYS)
@@ -389,7 +485,7 @@ def _group(mesh, sets, number, group, nnodes):
     npar = [0] * 18
     npar[0] = code
     npar[2] = 1 if dt.material else 0
-    lines = _material_lines(where, dt, group.get("material", {}))
+    lines = _material_lines(where, dt, group.get("material", {}), grav)
     blocks, name = _group_cells(mesh, sets, where, group["cells"])
     for cell_type, _ in blocks:
         if cell_type not in dt.cells:
@@ -404,7 +500,7 @@ def _group(mesh, sets, number, group, nnodes):
         lines += laminate_lines
     if "variant" in dt.extra:
         variant = group.get("variant")
-        if variant not in (0, 1, 2) or isinstance(variant, bool):
+        if isinstance(variant, bool) or not isinstance(variant, int) or variant not in (0, 1, 2):
             raise ConfigError(f"{where}: type 4 needs variant 0 (axisymmetric), 1 (plane strain) "
                               f"or 2 (plane stress)")
         npar[4] = variant
@@ -429,6 +525,7 @@ def _node_set(mesh, sets, where, entry):
                           f"{what_the_mesh_has(mesh, sets, nodes=True)}")
     if not len(nodes):
         raise ConfigError(f"{where}: the set \"{name}\" has no nodes")
+    _check_indices(f"the node set \"{name}\"", nodes, len(mesh.points))
     return nodes
 
 
@@ -460,6 +557,9 @@ def _loads(mesh, sets, cfg, ndyn):
         if case < 1 or (ndyn == 1 and case > 2):
             cases = "1 or 2" if ndyn == 1 else "1 or more"
             raise ConfigError(f"{where}: case {case} is not a load case ({cases})")
+        if case > MAX_LOAD_CASES:
+            raise ConfigError(f"{where}: case {case}: the translator holds at most "
+                              f"{MAX_LOAD_CASES} load cases")
         nodes = _node_set(mesh, sets, where, entry)
         if "force" not in entry:
             raise ConfigError(f"{where}: needs \"force\", three components x y z")
@@ -514,21 +614,21 @@ def plan(mesh, cfg):
             not title.isprintable():
         raise ConfigError(f"config: title must be text of at most {TITLE_COLUMNS} printable "
                           f"ASCII characters")
-    ndyn = _number("config", "ndyn", cfg.get("ndyn", 0), integer=True)
+    if len(title) > 1 and title.endswith(" "):
+        raise ConfigError("config: title must not end in blanks, which the translator drops")
+    ndyn = _number("config", "ndyn", cfg.get("ndyn", 0), integer=True, bounds=INT16)
     grav = _number("config", "grav", cfg.get("grav", 386.4))
-    if not 1e-10 < grav < np.finfo(np.float32).max:
+    # The translator takes a GRAV of 1e-10 or less, as it reads the text, for "none given".
+    if not 1e-10 < grav < np.finfo(np.float32).max or not float(fields.real(grav)) > 1e-10:
         raise ConfigError("config: grav must be greater than 1e-10 (and a single-precision "
                           "number)")
     groups = _entries(cfg, "group")
     if not groups:
         raise ConfigError("config: needs at least one [[group]]")
-    nnodes = len(mesh.points)
-    if not np.isfinite(np.asarray(mesh.points, dtype=np.float32)).all():
-        raise ConfigError("mesh: it has coordinates that are not finite single-precision numbers")
-    points = np.zeros((nnodes, 3))
-    points[:, :mesh.points.shape[1]] = mesh.points
+    points = mesh_points(mesh)
+    nnodes = len(points)
     sets = cell_sets(mesh)
-    group_plans = [_group(mesh, sets, k + 1, g, nnodes) for k, g in enumerate(groups)]
+    group_plans = [_group(mesh, sets, k + 1, g, nnodes, grav) for k, g in enumerate(groups)]
     codes = _codes(mesh, sets, cfg)
     nlcase, load_lines = _loads(mesh, sets, cfg, ndyn)
     modal_line = _modal(cfg, ndyn)
@@ -614,7 +714,9 @@ def main(argv=None):
                         help="the deck to write; - for the standard output")
     parser.add_argument("--config", required=True, help="the TOML config")
     args = parser.parse_args(argv)
-    with _interruptions_end_quietly():
+    # Every problem of the input has its own message: no Python or numpy warning on top.
+    with _interruptions_end_quietly(), warnings.catch_warnings():
+        warnings.simplefilter("ignore")
         return _run(args.mesh, args.config, args.deck)
 
 
@@ -625,13 +727,20 @@ def _run(mesh_path, config_path, deck):
     try:
         with open(config_path, "rb") as f:
             cfg = tomllib.load(f)
+    except UnicodeDecodeError as e:
+        return _fail(f"{config_path}: is not UTF-8 text (byte {e.start}: 0x{e.object[e.start]:02x})")
     except (OSError, tomllib.TOMLDecodeError) as e:
         return _fail(f"{config_path}: {e}")
+    except ValueError:  # an integer too long for Python to convert
+        return _fail(f"{config_path}: an integer of more than {sys.get_int_max_str_digits()} "
+                     f"digits")
     mesh, problem = read_mesh(mesh_path)
     if mesh is None:
         return _fail(f"{mesh_path}: cannot be read as a mesh: {problem}")
     try:
         p = plan(mesh, cfg)
+    except MeshError as e:
+        return _fail(f"{mesh_path}: {e}")
     except ConfigError as e:
         return _fail(f"{config_path}: {e}")
     name = "(standard output)" if deck == "-" else deck
