@@ -349,9 +349,9 @@ def _material_lines(where, dt, given, grav):
             raise ConfigError(f"{where}: rows must be a list of one or more tables of a "
                               f"temperature row's fields")
     _card_values(where, what, given, names)
-    _weight_density(where, given, grav)
     values = {**given, "mat": 1, "ntc": len(rows)}
     lines = [_card_line(where, c, values) for c in dt.material]
+    _weight_density(where, given, grav)
     for k, row in enumerate(rows):
         row_where = f"{where}: temperature row {k + 1}"
         _card_values(row_where, "temperature row", row, dt.rows.names())
