@@ -135,8 +135,8 @@ def test_config_that_no_deck_carries(case, small_mesh, tmp_path):
 def test_config_that_is_not_utf8(small_mesh, tmp_path):
     config = tmp_path / "config.toml"
     config.write_bytes(b'title = "CAF\xc9"\n' + TETRA.encode())
-    refused(small_mesh, config, tmp_path, f"zembdeck: {config}: is not UTF-8 text (byte 12: "
-                                          f"0xc9)\n")
+    refused(small_mesh, config, tmp_path, f"zembdeck: {config}: is not UTF-8 text (byte 0xc9 at "
+                                          f"offset 12)\n")
 
 
 def _vtu(points, cells):

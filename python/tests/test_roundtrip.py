@@ -217,7 +217,8 @@ def test_counts_beyond_the_short_record_limits(mesh_model, tmp_path):
 
 # The same geometry in both gmsh formats: gmsh 2 files name their physical groups in field data
 # and tag each cell, gmsh 4 ones give cell sets; the decks, and so the models, are the same.
-GMSH_2_CASES = {**{case: (values[0], 1, values[1]) for case, values in CASES.items()},
+GMSH_2_CASES = {"hex": ("hex_block", 1, HEX), "tet": ("tet_block", 1, TET),
+                "shell": ("quad_shell", 1, SHELL),
                 "second-order tet": ("tet_block", 2, TET.replace('cells = "tetra"',
                                                                  'cells = "solid"'))}
 

@@ -5,10 +5,12 @@
 The config names the title, the analysis code, the element groups (a cell set or cell type of
 the mesh, an element type and its material), the boundary codes of named node sets and the
 nodal loads; see the README. Everything is checked before the deck is written: a config that
-asks for something the mesh or the element type cannot give ends with a message naming the part
-of the config and what is wrong, exit status 1 and no deck. No value is made up: a field the
-config does not give is written only where the card reads 0 as "none" (free boundary codes, no
-load, no element load factors).
+asks for something the mesh or the element type cannot give, or a value that the translator
+would not read back exactly, ends with a message naming the part of the config or mesh and what
+is wrong, exit status 1 and no deck. No value is made up: a field the config does not give is
+written only where the card reads 0 as "none" (free boundary codes, no load, no element load
+factors). The deck is written beside its place and renamed in when whole; `-o -` writes it to
+the standard output.
 """
 import argparse
 import contextlib
@@ -21,12 +23,14 @@ import tempfile
 import tomllib
 import warnings
 from dataclasses import dataclass
+from typing import Any, Callable, Dict, Iterable, Iterator, List, Optional, Sequence, TextIO, Tuple
 
 import meshio
 import numpy as np
 
-from . import fields, records
-from .elements import DECK_TYPES, LAMINATE, PLY, SECTION, node_columns
+from . import fields
+from .elements import DECK_TYPES, LAMINATE, PLY, SECTION, Card, DeckType, Rows, node_columns
+from . import records
 
 # The translator's working pool (bytes) bounds the nodal load cards it can hold, and the load
 # cases: 28 bytes each, with room for at least one card (30 bytes) beside them.
@@ -48,6 +52,13 @@ _MODAL_CARD = (("IFPR", 5, "i"), ("IFSS", 5, "i"), ("NITER", 5, "i"), ("RTOL", 1
 _ZERO_FACTORS = "       0.0"
 
 
+# A config as TOML gives it; a mesh's named cell sets, name -> the rows of each cell block in the
+# set; and (cell type, connectivity) blocks of cells.
+Config = Dict[str, Any]
+CellSets = Dict[str, List[np.ndarray]]
+Blocks = List[Tuple[str, np.ndarray]]
+
+
 class ConfigError(Exception):
     """What the config asks for and cannot have; the message names the part of the config."""
 
@@ -59,7 +70,8 @@ class MeshError(ConfigError):
 # ---- reading the config ------------------------------------------------------------------------
 
 
-def _number(where, name, value, integer=False, bounds=fields.INT32):
+def _number(where: str, name: str, value: Any, integer: bool = False,
+            bounds: Tuple[int, int] = fields.INT32) -> Any:
     """value, a number (an integer within bounds when integer is set), else ConfigError."""
     ok = isinstance(value, int) if integer else isinstance(value, (int, float))
     if isinstance(value, bool) or not ok:
@@ -72,26 +84,26 @@ def _number(where, name, value, integer=False, bounds=fields.INT32):
     return value
 
 
-def _numbers(where, name, value, count, integer=False):
+def _numbers(where: str, name: str, value: Any, count: int, integer: bool = False) -> List[Any]:
     if not isinstance(value, list) or len(value) != count:
         raise ConfigError(f"{where}: {name} must be a list of {count} numbers")
     return [_number(where, name, v, integer) for v in value]
 
 
-def _table(where, name, value):
+def _table(where: str, name: str, value: Any) -> Dict[str, Any]:
     if not isinstance(value, dict):
         raise ConfigError(f"{where}: {name} must be a table")
     return value
 
 
-def _keys(where, table, allowed, what="key"):
+def _keys(where: str, table: Dict[str, Any], allowed: Iterable[str], what: str = "key") -> None:
     for key in table:
         if key not in allowed:
             known = ", ".join(sorted(allowed))
             raise ConfigError(f"{where}: unknown {what} \"{key}\" (known: {known})")
 
 
-def _entries(cfg, key):
+def _entries(cfg: Config, key: str) -> List[Any]:
     """The entries of an array of tables ([[key]]) of the config."""
     value = cfg.get(key, [])
     if isinstance(value, dict):
@@ -102,7 +114,8 @@ def _entries(cfg, key):
     return value
 
 
-def _card_values(where, what, given, names):
+def _card_values(where: str, what: str, given: Dict[str, Any],
+                 names: List[str]) -> Dict[str, Any]:
     """The values of a card's named fields, every one of them needed."""
     _keys(where, given, set(names), f"field of the {what}")
     for name in names:
@@ -112,7 +125,7 @@ def _card_values(where, what, given, names):
     return given
 
 
-def _expand_lists(table):
+def _expand_lists(table: Dict[str, Any]) -> Dict[str, Any]:
     """C = [a, b] stands for the fields C[0] and C[1] of a card table."""
     out = {}
     for key, value in table.items():
@@ -126,7 +139,7 @@ def _expand_lists(table):
 # ---- the mesh's sets ---------------------------------------------------------------------------
 
 
-def cell_sets(mesh):
+def cell_sets(mesh: meshio.Mesh) -> CellSets:
     """The mesh's named cell sets: name -> one array of row numbers per cell block. These are
     meshio's cell sets (gmsh 4 physical groups, Abaqus ELSETs, ...) and the physical groups of
     gmsh 2 files, which meshio gives as field data (name -> physical tag and dimension) and the
@@ -149,7 +162,8 @@ def cell_sets(mesh):
     return sets
 
 
-def cells_of(mesh, name=None, cell_type=None, sets=None):
+def cells_of(mesh: meshio.Mesh, name: Optional[str] = None, cell_type: Optional[str] = None,
+             sets: Optional[CellSets] = None) -> Optional[Blocks]:
     """(cell type, connectivity) blocks, in the mesh's order: of the cell set or cell type name,
     of the cell type cell_type, or, given both, of the cells of that type in that set; None when
     the mesh has no such set or type. sets: cell_sets(mesh), when it is at hand."""
@@ -164,7 +178,8 @@ def cells_of(mesh, name=None, cell_type=None, sets=None):
     return blocks or None
 
 
-def nodes_of(mesh, name, sets=None):
+def nodes_of(mesh: meshio.Mesh, name: str,
+             sets: Optional[CellSets] = None) -> Optional[np.ndarray]:
     """0-based numbers of the nodes of a set: the nodes of a cell set's cells or of a cell
     type's cells, or a point set; None when the mesh has no such set."""
     blocks = cells_of(mesh, name, sets=sets)
@@ -176,11 +191,11 @@ def nodes_of(mesh, name, sets=None):
     return None
 
 
-def _names(words):
+def _names(words: Iterable[str]) -> str:
     return ", ".join(sorted(words)) or "none"
 
 
-def what_the_mesh_has(mesh, sets, nodes=False):
+def what_the_mesh_has(mesh: meshio.Mesh, sets: CellSets, nodes: bool = False) -> str:
     """The sets and cell types that a config may name, for a message: "(cell sets: base, top;
     cell types: quad)", with the point sets too for a set of nodes."""
     parts = [f"cell sets: {_names(n for n in sets if not n.startswith('gmsh:'))}"]
@@ -195,7 +210,7 @@ _CELL_NODES = {"vertex": 1, "line": 2, "triangle": 3, "quad": 4, "tetra": 4, "te
                "hexahedron": 8}
 
 
-def mesh_points(mesh):
+def mesh_points(mesh: meshio.Mesh) -> np.ndarray:
     """The mesh's points as three coordinates each (0 for those a 1-D or 2-D mesh does not give),
     after the checks that every deck needs of a mesh: one to three real coordinates per point,
     finite in single precision; cell blocks that are not empty, with as many integer node
@@ -224,7 +239,8 @@ def mesh_points(mesh):
     return out
 
 
-def _check_block(where, data, nodes_per_cell, npoints):
+def _check_block(where: str, data: np.ndarray, nodes_per_cell: Optional[int],
+                 npoints: int) -> None:
     if data.ndim != 2 or not len(data):
         raise MeshError(f"{where} has no cells")
     if not np.issubdtype(data.dtype, np.integer):
@@ -234,7 +250,7 @@ def _check_block(where, data, nodes_per_cell, npoints):
     _check_indices(where, data, npoints)
 
 
-def _check_indices(where, indices, npoints):
+def _check_indices(where: str, indices: np.ndarray, npoints: int) -> None:
     outside = (indices < 0) | (indices >= npoints)
     if outside.any():
         bad = int(np.asarray(indices)[outside].ravel()[0])
@@ -242,7 +258,7 @@ def _check_indices(where, indices, npoints):
                           f"(0 to {npoints - 1})")
 
 
-def _record_bounds(code, name):
+def _record_bounds(code: int, name: str) -> Tuple[int, int]:
     """The integers that the element property record's field name holds (long records, as a
     free-format deck gets); 32-bit for a field that the record does not keep."""
     record = getattr(records, _PROPERTY_RECORDS[code])[0]
@@ -264,34 +280,38 @@ _PROPERTY_RECORDS = {1: "TY1_PROP", 2: "TY2_PROP", 3: "TY3_PROP", 4: "TY3_PROP",
 
 @dataclass
 class GroupPlan:
-    number: int
-    code: int
-    npar: list
-    material_lines: list
-    factor_lines: list
+    """One element group of the deck, checked and ready to be written."""
+    number: int  # from 1
+    code: int  # the element type
+    npar: List[int]  # the group control card
+    material_lines: List[str]  # the material cards, in their columns
+    factor_lines: List[str]  # the element load factor cards
     template: str  # one element's card(s), with %d for the element number and node fields
-    numbered: bool
-    blocks: list  # node columns per block of cells
+    numbered: bool  # the element card starts with the element number
+    blocks: List[np.ndarray]  # the node fields of the elements, per block of cells
 
-    def nele(self):
+    def nele(self) -> int:
+        """The number of elements of the group."""
         return sum(len(b) for b in self.blocks)
 
 
 @dataclass
 class Plan:
+    """The whole deck, checked against the translator's limits, before a byte of it is
+    written: plan() makes it and write() writes it."""
     title: str
-    master: str
+    master: str  # the master control card
     ndyn: int
-    points: np.ndarray
-    codes: np.ndarray
-    groups: list
+    points: np.ndarray  # three coordinates per node
+    codes: np.ndarray  # six boundary codes per node
+    groups: List[GroupPlan]
     nlcase: int
-    load_lines: list
-    modal_line: str
-    xref: list
+    load_lines: List[str]  # the nodal load cards
+    modal_line: Optional[str]  # the modal card, for NDYN 1 only
+    xref: str  # the reference point card
 
 
-def _card_line(where, card, values):
+def _card_line(where: str, card: Card, values: Dict[str, Any]) -> str:
     out = []
     for width, kind, name in card.items:
         if kind == "x" or name == "-":
@@ -308,7 +328,7 @@ def _card_line(where, card, values):
     return "".join(out).rstrip()
 
 
-def _density(where, what, given, names):
+def _density(where: str, what: str, given: Dict[str, Any], names: List[str]) -> List[str]:
     """The density pair: one of wt and ro is given, the other is written as 0."""
     if "wt" not in names:
         return names
@@ -319,7 +339,7 @@ def _density(where, what, given, names):
     return [n for n in names if n not in ("wt", "ro")] + has
 
 
-def _weight_density(where, given, grav):
+def _weight_density(where: str, given: Dict[str, Any], grav: float) -> None:
     """A mass density becomes the weight density ro × grav in single precision, which must
     stay a finite number there."""
     if "ro" in given:
@@ -330,7 +350,7 @@ def _weight_density(where, given, grav):
                               f"{grav!r} is not a finite single-precision number")
 
 
-def _material_lines(where, dt, given, grav):
+def _material_lines(where: str, dt: DeckType, given: Any, grav: float) -> List[str]:
     what = f"type {dt.code} material card"
     given = _table(where, "material", given)
     if not dt.material:
@@ -340,7 +360,7 @@ def _material_lines(where, dt, given, grav):
         return []
     given = _expand_lists(given)
     names = _density(where, what, given, dt.material_names())
-    rows = []
+    rows: List[Dict[str, Any]] = []
     if dt.rows is not None:
         if "rows" not in given:
             raise ConfigError(f"{where}: the {what} needs \"rows\", its temperature rows")
@@ -352,20 +372,27 @@ def _material_lines(where, dt, given, grav):
     values = {**given, "mat": 1, "ntc": len(rows)}
     lines = [_card_line(where, c, values) for c in dt.material]
     _weight_density(where, given, grav)
-    for k, row in enumerate(rows):
-        row_where = f"{where}: temperature row {k + 1}"
-        _card_values(row_where, "temperature row", row, dt.rows.names())
-        lines += [_card_line(row_where, c, row) for c in dt.rows.cards]
+    if dt.rows is not None:
+        lines += _temperature_rows(where, dt.rows, rows)
     return lines
 
 
-def _section_lines(where, group):
+def _temperature_rows(where: str, table: Rows, rows: List[Dict[str, Any]]) -> List[str]:
+    lines = []
+    for k, row in enumerate(rows):
+        row_where = f"{where}: temperature row {k + 1}"
+        _card_values(row_where, "temperature row", row, table.names())
+        lines += [_card_line(row_where, c, row) for c in table.cards]
+    return lines
+
+
+def _section_lines(where: str, group: Dict[str, Any]) -> List[str]:
     section = _table(where, "section", group.get("section", {}))
     _card_values(where, "beam section card", section, SECTION.names())
     return [_card_line(where, SECTION, {**section, "mat": 1})]
 
 
-def _laminate_lines(where, group):
+def _laminate_lines(where: str, group: Dict[str, Any]) -> Tuple[List[str], int]:
     laminates = group.get("laminates")
     if not isinstance(laminates, list) or not laminates:
         raise ConfigError(f"{where}: the composite needs laminates, a list of one or more "
@@ -389,7 +416,8 @@ def _laminate_lines(where, group):
     return lines, len(laminates)
 
 
-def _element_values(where, dt, group, nnodes):
+def _element_values(where: str, dt: DeckType, group: Dict[str, Any],
+                    nnodes: int) -> Dict[str, Any]:
     given = _table(where, "element", group.get("element", {}))
     _keys(where, given, set(dt.element_fields), f"field of the type {dt.code} element card")
     for name, required in dt.element_fields.items():
@@ -408,7 +436,7 @@ def _element_values(where, dt, group, nnodes):
     return given
 
 
-def element_template(dt, values, width):
+def element_template(dt: DeckType, values: Dict[str, Any], width: int) -> str:
     """The element's card(s) with %d for the element number and each of width node fields."""
     out = []
     for token in dt.element:
@@ -433,7 +461,8 @@ def element_template(dt, values, width):
 _CELLS_KEYS = {"set", "type"}
 
 
-def _group_cells(mesh, sets, where, cells):
+def _group_cells(mesh: meshio.Mesh, sets: CellSets, where: str,
+                 cells: Any) -> Tuple[Blocks, str]:
     """The blocks that a group's cells name, and how to name them in a message."""
     if isinstance(cells, dict):
         _keys(f"{where}: cells", cells, _CELLS_KEYS)
@@ -460,14 +489,15 @@ def _group_cells(mesh, sets, where, cells):
         raise ConfigError(f"{where}: {missing} {what_the_mesh_has(mesh, sets)}")
     if not blocks:
         if cell_type is not None and name is not None:
-            types = _names({t for t, _ in cells_of(mesh, name, sets=sets)})
+            types = _names({t for t, _ in cells_of(mesh, name, sets=sets) or []})
             raise ConfigError(f"{where}: the cell set \"{name}\" has no {cell_type} cells (it "
                               f"has {types})")
         raise ConfigError(f"{where}: the cell set \"{name}\" has no cells")
     return blocks, shown
 
 
-def _group(mesh, sets, number, group, nnodes, grav):
+def _group(mesh: meshio.Mesh, sets: CellSets, number: int, group: Any, nnodes: int,
+           grav: float) -> "GroupPlan":
     where = f"group {number}"
     group = _table(where, "group", group)
     _keys(where, group, _GROUP_KEYS)
@@ -515,7 +545,8 @@ def _group(mesh, sets, number, group, nnodes, grav):
                      columns)
 
 
-def _node_set(mesh, sets, where, entry):
+def _node_set(mesh: meshio.Mesh, sets: CellSets, where: str,
+              entry: Dict[str, Any]) -> np.ndarray:
     name = entry.get("nodes")
     if not isinstance(name, str):
         raise ConfigError(f"{where}: needs \"nodes\", the name of a set of the mesh")
@@ -529,7 +560,7 @@ def _node_set(mesh, sets, where, entry):
     return nodes
 
 
-def _codes(mesh, sets, cfg):
+def _codes(mesh: meshio.Mesh, sets: CellSets, cfg: Config) -> np.ndarray:
     codes = np.zeros((len(mesh.points), 6), dtype=np.int64)
     for k, entry in enumerate(_entries(cfg, "fix")):
         where = f"fix {k + 1}"
@@ -545,7 +576,8 @@ def _codes(mesh, sets, cfg):
     return codes
 
 
-def _loads(mesh, sets, cfg, ndyn):
+def _loads(mesh: meshio.Mesh, sets: CellSets, cfg: Config,
+           ndyn: int) -> Tuple[int, List[str]]:
     entries = _entries(cfg, "load")
     nlcase = 2 if ndyn == 1 else 0
     cards = []
@@ -583,7 +615,7 @@ def _loads(mesh, sets, cfg, ndyn):
     return nlcase, cards
 
 
-def _modal(cfg, ndyn):
+def _modal(cfg: Config, ndyn: int) -> Optional[str]:
     modal = cfg.get("modal")
     if ndyn != 1:
         if modal is not None:
@@ -607,7 +639,9 @@ def _modal(cfg, ndyn):
     return "".join(out)
 
 
-def plan(mesh, cfg):
+def plan(mesh: meshio.Mesh, cfg: Config) -> Plan:
+    """The deck of the mesh as the config asks for it, every card checked: ConfigError (or
+    MeshError) names what no deck that the translator reads back exactly can carry."""
     _keys("config", cfg, _TOP_KEYS)
     title = cfg.get("title", "")
     if not isinstance(title, str) or len(title) > TITLE_COLUMNS or not title.isascii() or \
@@ -659,14 +693,14 @@ def plan(mesh, cfg):
 _ROWS_PER_BLOCK = 20000
 
 
-def _blocks(template, rows):
+def _blocks(template: str, rows: np.ndarray) -> Iterator[str]:
     """rows (a 2-D array, ints or objects) through template, one card per row."""
     for start in range(0, len(rows), _ROWS_PER_BLOCK):
         block = rows[start:start + _ROWS_PER_BLOCK]
         yield (template * len(block)) % tuple(block.ravel().tolist())
 
 
-def _node_lines(points, codes):
+def _node_lines(points: np.ndarray, codes: np.ndarray) -> Iterator[str]:
     rows = np.empty((len(points), 10), dtype=object)
     rows[:, 0] = np.arange(1, len(points) + 1)
     rows[:, 1:7] = codes
@@ -677,7 +711,7 @@ def _node_lines(points, codes):
     yield from _blocks(card + "\n", rows[1:])
 
 
-def _element_lines(group):
+def _element_lines(group: GroupPlan) -> Iterator[str]:
     first = 1
     for columns in group.blocks:
         rows = columns
@@ -688,7 +722,8 @@ def _element_lines(group):
         yield from _blocks(group.template + "\n", rows)
 
 
-def write(plan, out):
+def write(plan: Plan, out: TextIO) -> None:
+    """Writes the planned deck to the text stream out, card by card."""
     out.write(f"{plan.title}\n{plan.master}\n")
     out.writelines(_node_lines(plan.points, plan.codes))
     for group in plan.groups:
@@ -706,7 +741,9 @@ def write(plan, out):
         out.write(plan.xref + "\n")
 
 
-def main(argv=None):
+def main(argv: Optional[Sequence[str]] = None) -> int:
+    """The zembdeck command (argv: its arguments, else the process's): the exit status, 0 when
+    the deck is written, 1 with a message on the standard error when it is not."""
     parser = argparse.ArgumentParser(
         prog="zembdeck", description="Writes a free-format deck from a mesh that meshio reads.")
     parser.add_argument("mesh", help="the mesh (any format meshio reads)")
@@ -720,7 +757,7 @@ def main(argv=None):
         return _run(args.mesh, args.config, args.deck)
 
 
-def _run(mesh_path, config_path, deck):
+def _run(mesh_path: str, config_path: str, deck: str) -> int:
     problem = output_problem(deck, (("mesh", mesh_path), ("config", config_path)))
     if problem:
         return _fail(problem)
@@ -728,7 +765,8 @@ def _run(mesh_path, config_path, deck):
         with open(config_path, "rb") as f:
             cfg = tomllib.load(f)
     except UnicodeDecodeError as e:
-        return _fail(f"{config_path}: is not UTF-8 text (byte {e.start}: 0x{e.object[e.start]:02x})")
+        return _fail(f"{config_path}: is not UTF-8 text (byte 0x{e.object[e.start]:02x} at "
+                     f"offset {e.start})")
     except (OSError, tomllib.TOMLDecodeError) as e:
         return _fail(f"{config_path}: {e}")
     except ValueError:  # an integer too long for Python to convert
@@ -762,11 +800,11 @@ def _run(mesh_path, config_path, deck):
 # ---- where the deck goes -----------------------------------------------------------------------
 
 
-def _same_file(a, b):
+def _same_file(a: os.stat_result, b: os.stat_result) -> bool:
     return (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino)
 
 
-def output_problem(deck, inputs):
+def output_problem(deck: str, inputs: Iterable[Tuple[str, str]]) -> Optional[str]:
     """Why the deck may not go to deck (a path, or - for the standard output), or None: it is
     one of the inputs ((what, path) pairs) under this or another name (links included), a
     directory, or a special file that renaming would replace. Looked at before anything is
@@ -799,7 +837,7 @@ def output_problem(deck, inputs):
     return None
 
 
-def write_beside(path, write_text):
+def write_beside(path: str, write_text: Callable[[TextIO], None]) -> None:
     """Calls write_text(stream) on a new file beside path and renames it to path once it is
     complete: path is then either the earlier file, untouched, or the whole new one. Through a
     symbolic link, the file it leads to is replaced and the link kept; an existing file keeps its
@@ -824,7 +862,7 @@ def write_beside(path, write_text):
         raise
 
 
-def _write_to_stdout(p):
+def _write_to_stdout(p: Plan) -> None:
     out = io.TextIOWrapper(sys.stdout.buffer, encoding="ascii", newline="\n")
     try:
         write(p, out)
@@ -842,16 +880,16 @@ def _write_to_stdout(p):
 
 
 class _Interrupted(BaseException):
-    def __init__(self, signum):
+    def __init__(self, signum: int) -> None:
         super().__init__(signum)
         self.signum = signum
 
 
 @contextlib.contextmanager
-def _interruptions_end_quietly():
+def _interruptions_end_quietly() -> Iterator[None]:
     """Ctrl-C, a termination request or a hang-up unwinds the run (so that a half-written deck
     is removed) and then ends the process by that signal, without a traceback."""
-    def interrupted(signum, frame):
+    def interrupted(signum: int, frame: Any) -> None:
         raise _Interrupted(signum)
 
     previous = {}
@@ -876,7 +914,7 @@ def _interruptions_end_quietly():
             signal.signal(signum, handler)
 
 
-def read_mesh(path):
+def read_mesh(path: str) -> Tuple[Optional[meshio.Mesh], Optional[str]]:
     """(mesh, None) or (None, what went wrong). meshio prints the complaints of each format it
     tries on standard output and ends the process when none fits; both are kept in here."""
     said = io.StringIO()
@@ -888,7 +926,7 @@ def read_mesh(path):
         return None, " ".join([text] + ([str(e)] if not isinstance(e, SystemExit) else [])).strip()
 
 
-def _fail(message):
+def _fail(message: str) -> int:
     print(f"zembdeck: {message}", file=sys.stderr)
     return 1
 
