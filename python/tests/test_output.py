@@ -86,6 +86,7 @@ def test_standard_output_that_is_the_mesh_is_refused(place):
 
 @pytest.mark.parametrize("output, message", [
     ("sub", "sub: cannot be written: Is a directory"),
+    ("nosuch/deck.dat", "nosuch/deck.dat: cannot be written: No such file or directory"),
     ("/dev/null", "/dev/null: is not a regular file; not overwritten (use -o - for the standard "
                   "output)"),
 ])
@@ -157,3 +158,22 @@ def test_a_new_deck_gets_the_default_permissions(place):
         os.umask(old)
     assert proc.returncode == 0, proc.stderr
     assert stat.S_IMODE((place / "new.dat").stat().st_mode) == 0o640
+
+
+@pytest.mark.skipif(os.geteuid() == 0, reason="root may write any file")
+def test_a_write_protected_deck_is_left_alone(place):
+    (place / "old.dat").chmod(0o444)
+    before = listing(place)
+    proc = zembdeck(place, "old.dat", text=True)
+    assert proc.returncode == 1
+    assert proc.stderr == "zembdeck: old.dat: cannot be written: Permission denied\n"
+    assert listing(place) == before
+
+
+def test_a_closed_standard_output_loses_only_the_summary(place):
+    proc = subprocess.run([sys.executable, "-m", "zemb.deck", "mesh.msh", "-o", "new.dat",
+                           "--config", "config.toml"], cwd=place, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True,
+                          preexec_fn=lambda: os.close(1))
+    assert proc.returncode == 0, proc.stderr
+    assert (place / "new.dat").read_bytes().startswith(b"\n45,1,0,")

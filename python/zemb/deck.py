@@ -790,10 +790,12 @@ def _run(mesh_path: str, config_path: str, deck: str) -> int:
     except OSError as e:
         return _fail(f"{name}: cannot be written: {e.strerror or e}")
     nele = sum(g.nele() for g in p.groups)
-    # With the deck on the standard output, the summary goes beside the diagnostics.
-    print(f"{name}: {len(p.points)} nodes, {nele} elements in {len(p.groups)} groups, "
-          f"{len(p.load_lines)} nodal loads in {p.nlcase} load cases",
-          file=sys.stderr if deck == "-" else sys.stdout)
+    # With the deck on the standard output, the summary goes beside the diagnostics. The deck
+    # is written: a summary that cannot be printed changes nothing.
+    with contextlib.suppress(OSError):
+        print(f"{name}: {len(p.points)} nodes, {nele} elements in {len(p.groups)} groups, "
+              f"{len(p.load_lines)} nodal loads in {p.nlcase} load cases",
+              file=sys.stderr if deck == "-" else sys.stdout, flush=True)
     return 0
 
 
@@ -807,8 +809,8 @@ def _same_file(a: os.stat_result, b: os.stat_result) -> bool:
 def output_problem(deck: str, inputs: Iterable[Tuple[str, str]]) -> Optional[str]:
     """Why the deck may not go to deck (a path, or - for the standard output), or None: it is
     one of the inputs ((what, path) pairs) under this or another name (links included), a
-    directory, or a special file that renaming would replace. Looked at before anything is
-    read."""
+    directory, a special file that renaming would replace, a file that may not be written, or
+    in a directory that is not there. Looked at before anything is read."""
     if deck == "-":
         try:
             out = os.fstat(sys.stdout.fileno())
@@ -819,6 +821,8 @@ def output_problem(deck: str, inputs: Iterable[Tuple[str, str]]) -> Optional[str
         try:
             out = os.stat(deck)
         except FileNotFoundError:
+            if not os.path.isdir(os.path.dirname(os.path.realpath(deck))):
+                return f"{deck}: cannot be written: No such file or directory"
             return None
         except OSError as e:
             return f"{deck}: cannot be written: {e.strerror}"
@@ -827,6 +831,9 @@ def output_problem(deck: str, inputs: Iterable[Tuple[str, str]]) -> Optional[str
         if not stat.S_ISREG(out.st_mode):
             return f"{deck}: is not a regular file; not overwritten (use -o - for the standard " \
                    f"output)"
+        # Renaming would replace a write-protected file as well; it is left as it is.
+        if not os.access(deck, os.W_OK):
+            return f"{deck}: cannot be written: Permission denied"
         where = deck
     for what, path in inputs:
         try:
