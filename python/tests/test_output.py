@@ -177,3 +177,29 @@ def test_a_closed_standard_output_loses_only_the_summary(place):
                           preexec_fn=lambda: os.close(1))
     assert proc.returncode == 0, proc.stderr
     assert (place / "new.dat").read_bytes().startswith(b"\n45,1,0,")
+
+
+# zembdeck with its deck writer stopped by a signal halfway: the signal arrives while the deck
+# is being written, at the same point every time.
+INTERRUPTED = """
+import os, signal, sys
+from zemb import deck
+def write(plan, out):
+    out.write("half a deck\\n")
+    out.flush()
+    os.kill(os.getpid(), signal.{signal})
+    out.write("the other half\\n")
+deck.write = write
+sys.exit(deck.main(sys.argv[1:]))
+"""
+
+
+@pytest.mark.parametrize("name", ["SIGINT", "SIGTERM", "SIGHUP"])
+def test_an_interrupted_write_leaves_the_earlier_deck_and_no_file(name, place):
+    before = listing(place)
+    proc = subprocess.run([sys.executable, "-c", INTERRUPTED.format(signal=name), "mesh.msh",
+                           "-o", "old.dat", "--config", "config.toml"], cwd=place,
+                          capture_output=True, text=True)
+    assert proc.returncode == -getattr(signal, name)
+    assert proc.stderr == "" and proc.stdout == ""
+    assert listing(place) == before
