@@ -196,8 +196,8 @@ def _names(words: Iterable[str]) -> str:
 
 
 def what_the_mesh_has(mesh: meshio.Mesh, sets: CellSets, nodes: bool = False) -> str:
-    """The sets and cell types that a config may name, for a message: "(cell sets: base, top;
-    cell types: quad)", with the point sets too for a set of nodes."""
+    """The sets and cell types that a config may name, for a message: "(the mesh has cell sets:
+    base, top; cell types: quad)", with the point sets too for a set of nodes."""
     parts = [f"cell sets: {_names(n for n in sets if not n.startswith('gmsh:'))}"]
     if nodes:
         parts.append(f"node sets: {_names(mesh.point_sets)}")
@@ -214,13 +214,15 @@ def mesh_points(mesh: meshio.Mesh) -> np.ndarray:
     """The mesh's points as three coordinates each (0 for those a 1-D or 2-D mesh does not give),
     after the checks that every deck needs of a mesh: one to three real coordinates per point,
     finite in single precision; cell blocks that are not empty, with as many integer node
-    indices per cell as the cell type has, each one of the points. ConfigError names the part
-    of the mesh that fails."""
+    indices per cell as the cell type has, each one of the points. MeshError names the part of
+    the mesh that fails."""
     points = np.asarray(mesh.points)
-    if points.ndim != 2 or not 1 <= points.shape[1] <= 3:
-        given = points.shape[1] if points.ndim == 2 else "no list"
+    if points.ndim != 2:
+        raise MeshError("points must have one to three coordinates each, these are not a table "
+                        "of coordinates")
+    if not 1 <= points.shape[1] <= 3:
         raise MeshError(f"points must have one to three coordinates each, these have "
-                          f"{given}")
+                        f"{points.shape[1]}")
     if not (np.issubdtype(points.dtype, np.integer) or np.issubdtype(points.dtype, np.floating)):
         raise MeshError(f"the coordinates are not real numbers ({points.dtype})")
     with np.errstate(over="ignore", invalid="ignore"):
@@ -228,9 +230,10 @@ def mesh_points(mesh: meshio.Mesh) -> np.ndarray:
     if not finite.all():
         bad = int(np.flatnonzero(~finite)[0])
         raise MeshError(f"point {bad} has coordinates that are not finite "
-                          f"single-precision numbers: {points[bad].tolist()}")
+                        f"single-precision numbers: {points[bad].tolist()}")
     if len(points) > fields.INT32[1]:
-        raise MeshError(f"{len(points)} points, more than a deck numbers")
+        raise MeshError(f"{len(points)} points, more than the {fields.INT32[1]} that a deck "
+                        f"numbers")
     for k, block in enumerate(mesh.cells, start=1):
         _check_block(f"cell block {k} ({block.type})", np.asarray(block.data),
                      _CELL_NODES.get(block.type), len(points))
@@ -255,7 +258,7 @@ def _check_indices(where: str, indices: np.ndarray, npoints: int) -> None:
     if outside.any():
         bad = int(np.asarray(indices)[outside].ravel()[0])
         raise MeshError(f"{where} names point {bad}, outside the mesh's {npoints} points "
-                          f"(0 to {npoints - 1})")
+                        f"(0 to {npoints - 1})")
 
 
 def _record_bounds(code: int, name: str) -> Tuple[int, int]:
