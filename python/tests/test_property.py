@@ -94,6 +94,11 @@ def draw_mesh(draw, cell_types):
     n = int(draw.rng.integers(10, 26))
     dims = 3 if draw.chance(0.8) else int(draw.rng.integers(1, 3))
     points = np.array([[draw.real() for _ in range(dims)] for _ in range(n)])
+    if draw.chance(0.2):  # any single-precision number, of every length of text
+        bits = draw.rng.integers(0, 2 ** 32, points.shape, dtype=np.uint64).astype(np.uint32)
+        with np.errstate(invalid="ignore"):  # the NaNs among them, made 0 below
+            points = bits.view(np.float32).astype(float)
+        points[~np.isfinite(points)] = 0.0
     cells = []
     for cell_type in cell_types:
         count = int(draw.rng.integers(1, 6))
