@@ -114,14 +114,14 @@ def small_mesh(tmp_path_factory):
 
 def refused(mesh, config, tmp_path, message):
     deck = tmp_path / "deck.dat"
+    before = sorted(p.name for p in tmp_path.iterdir())
     proc = subprocess.run([sys.executable, "-m", "zemb.deck", str(mesh), "-o", str(deck),
                            "--config", str(config)], capture_output=True, text=True)
     assert proc.returncode == 1, proc.stdout
     assert proc.stdout == ""
     assert proc.stderr.startswith("zembdeck: ") and proc.stderr.count("\n") == 1, proc.stderr
     assert message in proc.stderr
-    assert sorted(p.name for p in tmp_path.iterdir()) == sorted(
-        p.name for p in (mesh, config) if p.parent == tmp_path)
+    assert sorted(p.name for p in tmp_path.iterdir()) == before
 
 
 @pytest.mark.parametrize("case", CONFIGS)
@@ -137,6 +137,16 @@ def test_config_that_is_not_utf8(small_mesh, tmp_path):
     config.write_bytes(b'title = "CAF\xc9"\n' + TETRA.encode())
     refused(small_mesh, config, tmp_path, f"zembdeck: {config}: is not UTF-8 text (byte 0xc9 at "
                                           f"offset 12)\n")
+
+
+@pytest.mark.parametrize("make, reason", [
+    (lambda config: None, "No such file or directory"),
+    (lambda config: config.mkdir(), "Is a directory"),
+])
+def test_config_that_cannot_be_read(make, reason, small_mesh, tmp_path):
+    config = tmp_path / "config.toml"
+    make(config)
+    refused(small_mesh, config, tmp_path, f"zembdeck: {config}: cannot be read: {reason}\n")
 
 
 def _vtu(points, cells):

@@ -770,7 +770,9 @@ def _run(mesh_path: str, config_path: str, deck: str) -> int:
     except UnicodeDecodeError as e:
         return _fail(f"{config_path}: is not UTF-8 text (byte 0x{e.object[e.start]:02x} at "
                      f"offset {e.start})")
-    except (OSError, tomllib.TOMLDecodeError) as e:
+    except OSError as e:
+        return _fail(f"{config_path}: cannot be read: {e.strerror or e}")
+    except tomllib.TOMLDecodeError as e:
         return _fail(f"{config_path}: {e}")
     except ValueError:  # an integer too long for Python to convert
         return _fail(f"{config_path}: an integer of more than {sys.get_int_max_str_digits()} "
