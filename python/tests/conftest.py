@@ -38,21 +38,21 @@ def source_dir():
 
 @pytest.fixture(scope="session")
 def gmsh_mesh(tmp_path_factory):
-    """gmsh_mesh(name, order=1) -> the path of tests/meshes/NAME.geo meshed by gmsh (msh 4.1),
-    with elements of that order."""
+    """gmsh_mesh(name, order=1, fmt="msh41") -> the path of tests/meshes/NAME.geo meshed by gmsh
+    (in the file format fmt: msh41, msh2, ...), with elements of that order."""
     gmsh = _program("ZEMB_GMSH")
     out = tmp_path_factory.mktemp("meshes")
     made = {}
 
-    def make(name, order=1):
-        if (name, order) not in made:
+    def make(name, order=1, fmt="msh41"):
+        if (name, order, fmt) not in made:
             geo = MESHES / f"{name}.geo"
             dim = "-2" if "shell" in name else "-3"
-            path = out / f"{name}_{order}.msh"
-            subprocess.run([gmsh, dim, "-order", str(order), "-format", "msh41", "-o", str(path),
+            path = out / f"{name}_{order}_{fmt}.msh"
+            subprocess.run([gmsh, dim, "-order", str(order), "-format", fmt, "-o", str(path),
                             str(geo)], check=True, capture_output=True)
-            made[name, order] = path
-        return made[name, order]
+            made[name, order, fmt] = path
+        return made[name, order, fmt]
 
     return make
 

@@ -28,13 +28,49 @@ CASES = {
         '[[group]]\ncells = "solid"\ntype = 5\n', 'group 1: the type 5 material card needs "EE"'),
     "group set the mesh does not have": (
         f'[[group]]\ncells = "bracket"\ntype = 5\n{SOLID}\n',
-        'group 1: the mesh has no cell set or cell type "bracket"'),
+        'group 1: the mesh has no cell set or cell type "bracket" (the mesh has cell sets: base, '
+        'solid, top; cell types: hexahedron, quad)'),
     "fix set the mesh does not have": (
         HEX_GROUP + '[[fix]]\nnodes = "side"\ncodes = [1, 1, 1, 0, 0, 0]\n',
-        'fix 1: the mesh has no set "side"'),
+        'fix 1: the mesh has no set "side" (the mesh has cell sets: base, solid, top; node sets: '
+        'none; cell types: hexahedron, quad)'),
     "load set the mesh does not have": (
         HEX_GROUP + '[[load]]\ncase = 1\nnodes = "side"\nforce = [1.0, 0.0, 0.0]\n',
-        'load 1: the mesh has no set "side"'),
+        'load 1: the mesh has no set "side" (the mesh has cell sets'),
+    "fix as a single table": (
+        HEX_GROUP + '[fix]\nnodes = "base"\ncodes = [1, 1, 1, 0, 0, 0]\n',
+        'config: fix must be an array of tables, [[fix]], not a single table [fix]'),
+    "group as a single table": (
+        f'[group]\ncells = "solid"\ntype = 5\n{SOLID}\n',
+        'config: group must be an array of tables, [[group]], not a single table [group]'),
+    "load as a single table": (
+        HEX_GROUP + '[load]\ncase = 1\nnodes = "top"\nforce = [1.0, 0.0, 0.0]\n',
+        'config: load must be an array of tables, [[load]], not a single table [load]'),
+    "load as a number": (
+        'load = 1\n' + HEX_GROUP, 'config: load must be an array of tables, [[load]]'),
+    "cells of a type the set does not have": (
+        f'[[group]]\ncells = {{ set = "solid", type = "tetra" }}\ntype = 5\n{SOLID}\n',
+        'group 1: the cell set "solid" has no tetra cells (it has hexahedron)'),
+    "cells of a set the mesh does not have": (
+        f'[[group]]\ncells = {{ set = "side", type = "hexahedron" }}\ntype = 5\n{SOLID}\n',
+        'group 1: the mesh has no cell set "side" (the mesh has cell sets: base, solid, top; '
+        'cell types: hexahedron, quad)'),
+    "cells of a type the mesh does not have": (
+        f'[[group]]\ncells = {{ type = "tetra" }}\ntype = 9\n{SOLID}\n',
+        'group 1: the mesh has no cell type "tetra" (the mesh has cell sets'),
+    "cells of a set and type the element type cannot take": (
+        f'[[group]]\ncells = {{ set = "base", type = "quad" }}\ntype = 5\n{SOLID}\n',
+        'group 1: type 5 takes hexahedron cells, { set = "base", type = "quad" } has quad cells'),
+    "cells table with an unknown key": (
+        f'[[group]]\ncells = {{ set = "solid", shape = "hexahedron" }}\ntype = 5\n{SOLID}\n',
+        'group 1: cells: unknown key "shape" (known: set, type)'),
+    "cells table empty": (
+        f'[[group]]\ncells = {{}}\ntype = 5\n{SOLID}\n',
+        'group 1: cells must be a table of a cell set (set) and a cell type (type), or the name '
+        'of either'),
+    "cells a number": (
+        f'[[group]]\ncells = 5\ntype = 5\n{SOLID}\n',
+        'group 1: cells must be the name of a cell set or a cell type, or a table'),
     "element type zembdeck does not write": (
         '[[group]]\ncells = "solid"\ntype = 8\n', 'group 1: zembdeck writes no element type 8'),
     "both densities": (

@@ -213,3 +213,45 @@ def test_counts_beyond_the_short_record_limits(mesh_model, tmp_path):
     assert model.info["long_records"]
     np.testing.assert_array_equal(model.points, mesh.points.astype(np.float32))
     np.testing.assert_array_equal(model.cells[0].data, mesh.cells[0].data)
+
+
+# The same geometry in both gmsh formats: gmsh 2 files name their physical groups in field data
+# and tag each cell, gmsh 4 ones give cell sets; the decks, and so the models, are the same.
+GMSH_2_CASES = {"hex": ("hex_block", 1, HEX), "tet": ("tet_block", 1, TET),
+                "shell": ("quad_shell", 1, SHELL),
+                "second-order tet": ("tet_block", 2, TET.replace('cells = "tetra"',
+                                                                 'cells = "solid"'))}
+
+
+@pytest.mark.parametrize("case", GMSH_2_CASES)
+def test_gmsh_2_physical_groups_give_the_model_of_gmsh_4(case, gmsh_mesh, mesh_model, tmp_path):
+    name, order, config = GMSH_2_CASES[case]
+    models = []
+    for fmt in ("msh2", "msh41"):
+        where = tmp_path / fmt
+        where.mkdir()
+        models.append(mesh_model(gmsh_mesh(name, order, fmt), config, where).read_bytes())
+    assert models[0] == models[1]
+
+
+def test_one_set_of_two_cell_types_in_two_groups(mesh_model, tmp_path):
+    """{ set, type } takes the cells of one type in a set: the set "part" holds tetrahedra and
+    triangles, which become a solid and a shell group."""
+    mesh_path = tmp_path / "part.inp"
+    mesh_path.write_text("*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 0, 1, 0\n4, 0, 0, 1\n5, 1, 1, 1\n"
+                         "*ELEMENT, TYPE=C3D4\n1, 1, 2, 3, 4\n2, 2, 3, 4, 5\n"
+                         "*ELEMENT, TYPE=S3\n3, 1, 2, 3\n4, 2, 3, 5\n5, 1, 2, 4\n"
+                         "*ELSET, ELSET=part\n2, 3, 5\n")
+    tetra = np.array([[1, 2, 3, 4]])
+    triangle = np.array([[0, 1, 2], [0, 1, 3]])
+    config = ('[[group]]\ncells = { set = "part", type = "tetra" }\ntype = 9\n'
+              'material = { EE = 3.0e7, Mu = 0.3, Wden = 0.283, Alpha = 6.5e-6, Gn = 0.0 }\n'
+              '[[group]]\ncells = { type = "triangle", set = "part" }\ntype = 6\n'
+              'material = { Ctwm = 0.25, wt = 0.283, Alpha1 = 0, Alpha2 = 0, C11 = 3.3e7, '
+              'C12 = 1e7, C1s = 0, C22 = 3.3e7, C2s = 0, G = 1.15e7 }\n'
+              'element = { Thick = 0.1 }\n')
+    model = zemb.read(mesh_model(mesh_path, config))
+    assert [b.type for b in model.cells] == ["tetra", "triangle"]
+    np.testing.assert_array_equal(model.cells[0].data, tetra)
+    np.testing.assert_array_equal(model.cells[1].data, triangle)
+    assert [set(g) for g in model.cell_data["group"]] == [{1}, {2}]
