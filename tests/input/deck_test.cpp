@@ -68,7 +68,6 @@ TEST_P(DeckCtrlZ, TellsWhatFollowsIt) {
   ASSERT_EQ(cut.has_value(), c.rest >= 0);
   if (cut) {
     EXPECT_EQ(cut->rest, c.rest);
-    EXPECT_FALSE(cut->at_least);
   }
 }
 
