@@ -11,26 +11,10 @@
 
 #include "support/child.h"
 #include "support/harness.h"
+#include "support/truss.h"
 
 namespace zemb::test {
 namespace {
-
-// A deck that translates without a word on standard error.
-const char kTruss[] =
-    "TWO-BAR TRUSS\n"
-    "    3    1    1    0  0 0\n"
-    "    1  1 1 1 1 1 1     0.0     0.0     0.0  0     0.0  0  0\n"
-    "    2  0 0 1 1 1 1   100.0     0.0     0.0  0     0.0\n"
-    "    3  1 1 1 1 1 1   100.0   100.0     0.0  0     0.0\n"
-    "    1    2    1\n"
-    "    1     3.0E7    6.5E-6       0.0       2.0     0.283\n"
-    "\n\n\n\n"
-    "    1    1    2    1    70.0\n"
-    "    2    2    3    1    70.0\n"
-    "    2    1     100.0\n"
-    "\n"
-    "       1.0\n"
-    "\n";
 
 // Where the program's standard input comes from.
 enum class Input {
