@@ -458,8 +458,12 @@ std::string padded_deck_of_nodes(size_t bytes) {
 }
 
 // The scratch file that a copy past 32 MiB goes to takes no more than the file-size limit
-// allows: the copy stays in memory, and the run is the file's.
-TEST(DeckThroughAPipe, SpillFileRefusedKeepsTheCopyInMemory) {
+// allows, from the start (8 MiB) or once it holds the first 32 MiB (36 MiB): the copy goes on
+// in memory, and the run is the file's.
+class SpillFileRefused : public testing::TestWithParam<rlim_t> {};
+
+TEST_P(SpillFileRefused, KeepsTheCopyInMemory) {
+  const rlim_t limit = GetParam();
   const std::string deck = padded_deck_of_nodes(size_t{40} << 20);
   TempDir reference;
   reference.write("deck.dat", deck);
@@ -470,13 +474,16 @@ TEST(DeckThroughAPipe, SpillFileRefusedKeepsTheCopyInMemory) {
   ChildOutcome got;
   {
     FifoFeed feed(dir.file("deck.dat"), {deck});
-    got = run_child(dir.path(), {"/l", "deck.dat"}, [] { set_limit(RLIMIT_FSIZE, 8u << 20); });
+    got = run_child(dir.path(), {"/l", "deck.dat"}, [limit] { set_limit(RLIMIT_FSIZE, limit); });
   }
   EXPECT_EQ(got.status(), 0) << got.out << got.err;
   EXPECT_EQ(without_elapsed_time(got.out), without_elapsed_time(want.out));
   EXPECT_EQ(got.err, "");
   EXPECT_TRUE(read_file(dir.file("deck.lst")) == read_file(reference.file("deck.lst")));
 }
+
+INSTANTIATE_TEST_SUITE_P(FileSizeLimits, SpillFileRefused,
+                         testing::Values(rlim_t{8} << 20, rlim_t{36} << 20));
 
 // Neither the scratch file nor memory takes the copy: the run ends with their reasons, never
 // with a fault of the deck, and leaves nothing.
