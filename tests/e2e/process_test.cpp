@@ -422,7 +422,7 @@ TEST_P(DeckModeThroughAFifo, WhoseWriterWaitsFirstGivesTheFilesReport) {
   ChildOutcome want = run_child(reference.path(), {mode, "deck.dat"});
   ASSERT_NE(want.out.find("Float Run-together"), std::string::npos) << want.out;
 
-  for (int k = 0; k < 5; ++k) {  // a race lost only now and then is lost here
+  for (int k = 0; k < 20; ++k) {  // the race of two opens was lost one time in five
     TempDir dir;
     ChildOutcome got;
     {
