@@ -101,6 +101,9 @@ struct Run {
   ModelFile fpout;       // opened by the header phase; every phase appends; redohdr commits it
   std::string fname;     // header phase: the input file name, then the model file name
   std::string deckname;  // header phase: the input file name as opened, for context lines
+  // driver: the model file's name as given on the command line (--output); empty: the name is
+  // made from the deck's
+  std::string model_name;
 
   int16_t in_long = 0;   // header phase: the deck is in free format
   int16_t out_long = 0;  // driver (switches) and header phase: the model gets long records
@@ -123,9 +126,9 @@ struct Run {
 
 // ---- driver ---------------------------------------------------------------------------------
 int run_program(Host& host);  // the whole program; returns the exit status
-// zemb --check DECK and zemb --echo[=all] DECK: the exit status, or nothing for other
-// command lines.
-std::optional<int> run_deck_mode(Host& host);
+struct CommandLine;
+// zemb --check DECK... and zemb --echo[=all] DECK...: each deck read in turn; the exit status.
+int run_deck_mode(Host& host, const CommandLine& cl);
 void quit(Run& run, int errlev);   // returns only for 512
 [[noreturn]] void fail(Run& run);  // quit(2)
 int16_t keycmp(const char* s, const char* t);
@@ -146,7 +149,13 @@ int16_t is386();
 [[noreturn]] void too_big(Run& run);
 
 // ---- header phase ----------------------------------------------------------------------------
+// parm: the deck's name from the command line, or none; "-" is standard input. A deck that is
+// open already (the deck modes open theirs) is taken as it is, under that name.
 void doluhdr(Run& run, const char* parm);
+// Opens the deck named on the command line, where "-" is standard input, and names it in
+// run.deckname ("<stdin>" for standard input); false with the system's reason in
+// platform::last_error().
+bool open_command_line_deck(Run& run, const std::string& name);
 void redohdr(Run& run);
 
 // ---- model file -----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // it finds with the translation's own readers, and a listing of every card as read.
 #include <string>
 
+#include "driver/command_line.h"
 #include "platform/platform.h"
 #include "zemb.h"
 
@@ -15,7 +16,7 @@ std::string count_of(int32_t n, const char* what) {
 
 // The phases up to the load section, as a translation runs them, with the model file left
 // unwritten. The run ends early only where the reading cannot go on (the deck ends, a table
-// does not fit): a bad number ends its card, not the check.
+// does not fit, a pipe deck cannot be kept): a bad number ends its card, not the check.
 void read_deck(Run& run, const std::string& deck) {
   try {
     run.membuf = getmem(run, &run.memsize);
@@ -24,37 +25,47 @@ void read_deck(Run& run, const std::string& deck) {
     dogroups(run);
     doloads(run);
   } catch (const RunEnd&) {
+  } catch (const DeckCopyLost& lost) {
+    ++run.diag.errors;
+    write_diagnostic_text(run, run.deckname + ": error: " + lost.text + "\n");
   }
+}
+
+// One deck's check or listing, ended by its summary line; whether anything was found. The
+// deck is opened here, once: a FIFO's writer is paired with this one open.
+bool report_deck(Host& host, const CommandLine& cl, const std::string& deck) {
+  Run run(host);
+  run.diag.mode = cl.mode;
+  run.diag.echo_all = cl.echo_all;
+  run.out_long = cl.out_long;
+  run.con.mute();
+  if (!open_command_line_deck(run, deck)) {
+    write_diagnostic_text(
+        run, run.deckname + ": error: cannot open the deck: " + platform::last_error() + "\n");
+    return false;
+  }
+  read_deck(run, deck);
+  if (cl.mode == DeckMode::kEcho) echo_end(run);
+  write_diagnostic_text(run, run.deckname + ": " + count_of(run.diag.errors, "error") + ", " +
+                                 count_of(run.diag.warnings, "warning") + "\n");
+  return run.diag.errors + run.diag.warnings == 0;
+}
+
+void note(Host& host, const std::string& text) {
+  const std::string line = "zemb: " + text + "\n";
+  if (host.write_err)
+    host.write_err(line);
+  else
+    platform::write_stderr(line);
 }
 
 }  // namespace
 
-std::optional<int> run_deck_mode(Host& host) {
-  const std::vector<std::string>& argv = host.argv;
-  if (argv.size() != 3) return std::nullopt;
-  DeckMode mode;
-  if (argv[1] == "--check")
-    mode = DeckMode::kCheck;
-  else if (argv[1] == "--echo" || argv[1] == "--echo=all")
-    mode = DeckMode::kEcho;
-  else
-    return std::nullopt;
-  const std::string& deck = argv[2];
-
-  Run run(host);
-  run.diag.mode = mode;
-  run.diag.echo_all = argv[1] == "--echo=all";
-  run.con.mute();
-  if (!run.fpin.open(deck)) {
-    write_diagnostic_text(run,
-                          deck + ": error: cannot open the deck: " + platform::last_error() + "\n");
-    return 1;
-  }
-  read_deck(run, deck);
-  if (mode == DeckMode::kEcho) echo_end(run);
-  write_diagnostic_text(run, deck + ": " + count_of(run.diag.errors, "error") + ", " +
-                                 count_of(run.diag.warnings, "warning") + "\n");
-  return run.diag.errors + run.diag.warnings == 0 ? 0 : 1;
+int run_deck_mode(Host& host, const CommandLine& cl) {
+  for (const std::string& ignored : cl.ignored) note(host, ignored);
+  bool clean = true;
+  for (const std::string& deck : cl.names) clean = report_deck(host, cl, deck) && clean;
+  return clean ? 0 : 1;
 }
 
 }  // namespace zemb

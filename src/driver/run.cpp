@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 
+#include "driver/command_line.h"
 #include "platform/platform.h"
 #include "zemb.h"
 
@@ -16,8 +17,10 @@ const char kVersion1[] = "ZETHM (Make Lumora thermal input file)- 21-MAY-93  Ver
 const char kDate[] = "1989-1993";
 
 const char kUsage[] =
-    "Usage: zemb [/l | /s] [/c] [deck]\n"
-    "       zethm [/l | /s] [/c] [deck]\n"
+    "Usage: zemb [/l | /s] [/c] [--output MODEL] [--] [deck | -]\n"
+    "       zethm [/l | /s] [/c] [--output MODEL] [--] [deck | -]\n"
+    "       zemb --check [/l | /s] deck...\n"
+    "       zemb --echo[=all] [/l | /s] deck...\n"
     "\n"
     "Translates a TEVRA FEA input deck into a Lumora model file. The model file takes the\n"
     "deck's name with the extension .ltt (NDYN 10, 11), .let (NDYN 40, 41) or .lst.\n"
@@ -27,9 +30,20 @@ const char kUsage[] =
     "  /l   long (32-bit) records; a free-format deck always gets them\n"
     "  /s   short (16-bit) records, the default\n"
     "  /c   start tarvox.exe (or tarvo.exe) on the model file afterwards\n"
+    "Options:\n"
+    "  --output MODEL, --output=MODEL\n"
+    "         write the model file MODEL, whatever the deck's name and NDYN\n"
+    "  -      as the deck: read it from standard input; needs --output, and so does a deck\n"
+    "         under /dev or /proc (/dev/stdin, a process substitution)\n"
+    "  --     the arguments after it are decks, whatever they begin with\n"
+    "  --check (-check, /check)   read the decks, report every problem, write nothing;\n"
+    "         status 1 when any deck has one\n"
+    "  --echo (-echo, /echo)      list every card of the decks as read, with its problems;\n"
+    "         --echo=all lists long runs of cards whole\n"
     "  --help (-h, -?, /?), --version   this text, or the version, as the only argument\n"
-    "An argument that begins with \"/\" and holds another \"/\" is a path, never a switch.\n"
-    "One deck per run: further names are ignored (and named on standard error).\n"
+    "The words check and echo count whole, in any case; -chk is /c. An argument that begins\n"
+    "with \"/\" and holds another \"/\" is a path, never a switch.\n"
+    "A translation takes one deck: further names are ignored (and named on standard error).\n"
     "\n"
     "Environment:\n"
     "  TEVD      handed to tarvox.exe after \"/D\" when chaining\n"
@@ -39,26 +53,9 @@ const char kUsage[] =
     "Exit status: 0 after a translation or an empty answer to the prompt, 1 after an error,\n"
     "the chained program's status when it was started.\n";
 
-// "/srv/x.dat" and "/sys/../x.dat" name files on this system; DOS switches never hold a slash.
-bool is_path(const std::string& arg) {
-  return arg.size() > 1 && arg[0] == '/' && arg.find('/', 1) != std::string::npos;
-}
-
-bool is_switch(const std::string& arg, char letter) {
-  if (is_path(arg)) return false;
-  char slash[3] = {'/', letter, '\0'}, dash[3] = {'-', letter, '\0'};
-  return keycmp(arg.c_str(), slash) || keycmp(arg.c_str(), dash);
-}
-
 // The Unix and the DOS ways of asking for help, besides the long option.
 bool is_help(const std::string& arg) {
   return arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?";
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 // The model file's name cut at the first full stop of its own name, for the chained program.
@@ -67,6 +64,12 @@ std::string base_name(const std::string& name) {
   file = file == std::string::npos ? 0 : file + 1;
   size_t dot = name.find('.', file);
   return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
 }
 
 void show_banner(Run& run) {
@@ -87,27 +90,17 @@ void chain(Run& run, const std::string& base) {
   run.host.exec("tarvo.exe", {"tarvo.exe", base, "/C"});
 }
 
-void translate(Run& run) {
+void translate(Run& run, const CommandLine& cl) {
   show_banner(run);
   run.membuf = getmem(run, &run.memsize);
   showmem(run, run.memsize);
 
-  const std::vector<std::string>& argv = run.host.argv;
-  const char* filename = nullptr;
-  for (size_t k = 1; k < argv.size(); ++k) {
-    if (is_switch(argv[k], 'l'))
-      run.out_long = 1;
-    else if (is_switch(argv[k], 's'))
-      run.out_long = 0;
-    else if (is_switch(argv[k], 'c'))
-      continue;
-    else if (!filename)
-      filename = argv[k].c_str();
-    else
-      note_err(run, "one deck per run; '" + argv[k] + "' ignored");
-  }
+  run.out_long = cl.out_long;
+  run.model_name = cl.output.value_or("");
+  for (size_t k = 1; k < cl.names.size(); ++k)
+    note_err(run, "one deck per run; '" + cl.names[k] + "' ignored");
 
-  doluhdr(run, filename);
+  doluhdr(run, cl.names.empty() ? nullptr : cl.names[0].c_str());
   donodes(run);
   dogroups(run);
   doloads(run);
@@ -116,8 +109,7 @@ void translate(Run& run) {
   run.membuf = nullptr;
 
   std::string base = base_name(run.fname);
-  for (size_t k = 1; k < argv.size(); ++k)
-    if (is_switch(argv[k], 'c')) chain(run, base);
+  for (int k = 0; k < cl.chains; ++k) chain(run, base);
   quit(run, 0);
 }
 
@@ -145,11 +137,23 @@ bool wants_color(bool out_is_tty, std::string_view no_color, std::string_view te
 
 namespace {
 
-int translate_and_clean_up(Host& host) {
+// A pipe deck that could not be kept ends the run as a system's failure does: its reason on
+// standard error and the abort report, never a fault of the deck.
+void deck_copy_lost(Run& run, const DeckCopyLost& lost) {
+  run.con.put("\a\a   Cannot keep the input file read from a pipe\n");
+  note_err(run, lost.text);
+  fail(run);
+}
+
+int translate_and_clean_up(Host& host, const CommandLine& cl) {
   int status = 1;
   Run run(host);
   try {
-    translate(run);
+    try {
+      translate(run, cl);
+    } catch (const DeckCopyLost& lost) {
+      deck_copy_lost(run, lost);
+    }
   } catch (const RunEnd& end) {
     status = end.status;
   }
@@ -178,8 +182,13 @@ int run_program(Host& host) {
         platform::write_stdout(text);
       return 0;
     }
-    if (std::optional<int> status = run_deck_mode(host)) return *status;
-    return translate_and_clean_up(host);
+    const CommandLine cl = parse_command_line(host.argv);
+    if (!cl.error.empty()) {
+      write_error(host, "zemb: " + cl.error + " (zemb --help tells how)\n");
+      return 1;
+    }
+    if (cl.mode != DeckMode::kTranslate) return run_deck_mode(host, cl);
+    return translate_and_clean_up(host, cl);
   } catch (const std::bad_alloc&) {
     // Unwinding the run has removed the temporary model file and written out the console;
     // what is left to do must not need memory.

@@ -2,6 +2,7 @@
 // and its rewrite once the other phases have counted what it holds.
 #include <cstring>
 
+#include "driver/command_line.h"
 #include "input/forstuff.h"
 #include "platform/platform.h"
 #include "zemb.h"
@@ -16,10 +17,39 @@ struct MasterCard {
   double grav = 0.0;
 };
 
+// The empty answer at the prompt ends the run as it always has, but not as a success once a
+// deck name has failed: the deck that was meant was not translated.
+[[noreturn]] void end_at_empty_answer(Run& run, bool after_failed_open) {
+  try {
+    quit(run, 1);
+  } catch (const RunEnd&) {
+    if (after_failed_open) throw RunEnd{1};
+    throw;
+  }
+  __builtin_unreachable();
+}
+
+// A model named after the deck would have no name of its own (standard input), or would be
+// made among the devices or processes' files (/dev/stdin.lst, /dev/fd/63.lst): without
+// --output the run stops before it writes anything.
+void refuse_unnamed_model(Run& run, bool standard_input) {
+  if (!run.model_name.empty() || run.diag.mode != DeckMode::kTranslate) return;
+  if (!standard_input && !platform::in_device_tree(run.fname)) return;
+  run.con.printf("\a\a   No output file name for input [%s]: use --output\n", run.fname.c_str());
+  note_err(run, standard_input
+                    ? "the deck '-' is standard input: name the model file with --output MODEL"
+                    : "the deck '" + run.fname +
+                          "' is under /dev or /proc, where its model file would be made: name "
+                          "the model file with --output MODEL");
+  fail(run);
+}
+
 // Asks for the deck until one opens; an empty answer ends the run, and so does the end of
 // the console input (a script whose deck is missing must fail).
 void open_deck(Run& run, const char* parm) {
+  bool failed_open = false;
   for (;;) {
+    const bool from_command_line = parm != nullptr;
     if (parm) {
       run.fname = parm;
       parm = nullptr;
@@ -30,13 +60,18 @@ void open_deck(Run& run, const char* parm) {
       if (!line) quit(run, 2);
       run.fname = *line;
     }
-    if (run.fname.empty()) quit(run, 1);
-    if (run.fpin.open(run.fname)) break;
+    if (run.fname.empty()) end_at_empty_answer(run, failed_open);
+    // At the prompt "-" is a name as any other: the console is what answers it.
+    refuse_unnamed_model(run, from_command_line && run.fname == kStandardInput);
+    if (from_command_line ? open_command_line_deck(run, run.fname) : run.fpin.open(run.fname)) {
+      if (!from_command_line) run.deckname = run.fname;
+      return;
+    }
+    failed_open = true;
     std::string reason = platform::last_error();
     run.con.printf("\a\a   Input file [%s] does not exist\n", run.fname.c_str());
     note_err(run, "cannot open deck '" + run.fname + "': " + reason);
   }
-  run.deckname = run.fname;
 }
 
 MasterCard read_master(Run& run) {
@@ -132,8 +167,17 @@ void open_model(Run& run) {
 
 }  // namespace
 
+bool open_command_line_deck(Run& run, const std::string& name) {
+  const bool standard_input = name == kStandardInput;
+  run.deckname = standard_input ? "<stdin>" : name;
+  return standard_input ? run.fpin.open_standard_input() : run.fpin.open(name);
+}
+
 void doluhdr(Run& run, const char* parm) {
-  open_deck(run, parm);
+  if (run.fpin.is_open() && parm)
+    run.fname = parm;
+  else
+    open_deck(run, parm);
   savetime(run);
 
   char master[81];
@@ -166,7 +210,7 @@ void doluhdr(Run& run, const char* parm) {
   run.con.printf("   Analysis code (NDYN)             = %5ld\n", static_cast<long>(m.ndyn));
   run.con.printf("   Gravitational constant (GRAV)    = %11.5f\n", m.grav);
 
-  run.fname = model_name(run.fname, m.ndyn);
+  run.fname = run.model_name.empty() ? model_name(run.fname, m.ndyn) : run.model_name;
   // A check or a listing of the deck writes nothing.
   if (run.diag.mode == DeckMode::kTranslate) open_model(run);
 

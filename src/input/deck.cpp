@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -51,31 +52,80 @@ int64_t DeckCopy::read(platform::File source, int64_t offset, char* out, size_t 
     source_ended_ = true;
     return got;
   }
-  // A byte that could not be kept could not be read again: that is a read error now rather
-  // than a wrong deck later.
-  return keep(out, static_cast<size_t>(got)) ? got : -1;
+  // A byte that could not be kept could not be read again: the run ends here rather than
+  // read a wrong deck later.
+  keep(out, static_cast<size_t>(got));
+  return got;
 }
 
-bool DeckCopy::keep(const char* data, size_t size) {
-  if (!scratch_.valid() && memory_.size() + size > memory_bound_) {
-    platform::File file = platform::open_scratch();
-    if (file.valid()) {
-      if (!platform::write(file, memory_.data(), memory_.size())) {
-        platform::close(file);
-        return false;
-      }
-      scratch_ = file;
-      std::vector<char>().swap(memory_);
-    }
-    // Without a scratch file the copy stays in memory.
-  }
-  if (scratch_.valid()) {
-    if (!platform::write_at(scratch_, size_, data, size)) return false;
-  } else {
-    memory_.insert(memory_.end(), data, data + size);
+void DeckCopy::keep(const char* data, size_t size) {
+  if (!scratch_.valid() && spill_refused_.empty() && memory_.size() + size > memory_bound_) spill();
+  if (scratch_.valid() && keep_in_scratch(data, size)) return;
+  if (keep_in_memory(data, size)) return;
+  // Memory ran out below the bound: the scratch file, unless that has failed already.
+  if (spill_refused_.empty() && spill() && keep_in_scratch(data, size)) return;
+  lost();
+}
+
+bool DeckCopy::keep_in_scratch(const char* data, size_t size) {
+  if (!platform::write_at(scratch_, size_, data, size)) {
+    spill_failed();
+    return false;
   }
   size_ += static_cast<int64_t>(size);
   return true;
+}
+
+bool DeckCopy::keep_in_memory(const char* data, size_t size) {
+  try {
+    memory_.insert(memory_.end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  size_ += static_cast<int64_t>(size);
+  return true;
+}
+
+bool DeckCopy::spill() {
+  platform::File file = platform::open_scratch();
+  if (!file.valid() || !platform::write(file, memory_.data(), memory_.size())) {
+    spill_refused_ = platform::last_error();
+    platform::close(file);
+    return false;
+  }
+  scratch_ = file;
+  std::vector<char>().swap(memory_);
+  return true;
+}
+
+// The scratch file that held the copy takes no more: what it holds goes back to memory, and
+// the copy goes on there.
+void DeckCopy::spill_failed() {
+  spill_refused_ = platform::last_error();
+  try {
+    memory_.resize(static_cast<size_t>(size_));
+  } catch (const std::bad_alloc&) {
+    lost();
+  }
+  for (int64_t at = 0; at < size_;) {
+    int64_t got =
+        platform::read_at(scratch_, at, memory_.data() + at, static_cast<size_t>(size_ - at));
+    if (got <= 0) lost();
+    at += got;
+  }
+  platform::close(scratch_);
+}
+
+void DeckCopy::lost() {
+  std::string text =
+      "the deck read from a pipe cannot be kept to be read again: " + std::to_string(size_) +
+      " bytes held, and ";
+  if (spill_refused_.empty())
+    text += "memory refuses the next piece";
+  else
+    text += "neither the scratch file in " + platform::scratch_directory() + " (" + spill_refused_ +
+            ") nor memory takes more";
+  throw DeckCopyLost{text};
 }
 
 Deck::~Deck() {
@@ -84,7 +134,16 @@ Deck::~Deck() {
 
 bool Deck::open(const std::string& path) {
   close();
-  file_ = platform::open_read(path);
+  return take(platform::open_read(path));
+}
+
+bool Deck::open_standard_input() {
+  close();
+  return take(platform::open_standard_input());
+}
+
+bool Deck::take(platform::File file) {
+  file_ = file;
   if (!file_.valid()) return false;
   if (!platform::can_seek(file_)) copy_ = std::make_unique<DeckCopy>(copy_in_memory_);
   buf_.resize(2 * kBlock);
@@ -191,12 +250,8 @@ void Deck::seek(int64_t offset) {
 
 int64_t Deck::read_again(int64_t offset, char* out, size_t size) {
   if (!copy_) return platform::read_at(file_, offset, out, size);
-  // Only what has arrived: a pipe or a terminal may never send more, or only when asked.
-  const int64_t kept = copy_->kept();
-  if (offset >= kept) return 0;
-  return copy_->read(
-      file_, offset, out,
-      static_cast<size_t>(std::min<int64_t>(kept - offset, static_cast<int64_t>(size))));
+  // Past what has arrived the pipe is read on to its end and kept, as every other byte.
+  return copy_->read(file_, offset, out, size);
 }
 
 std::optional<Deck::CtrlZCut> Deck::take_ctrl_z_cut() {
@@ -225,7 +280,7 @@ std::optional<Deck::CtrlZCut> Deck::take_ctrl_z_cut() {
   }
   if (after_cr) only_padding = false;
   if (only_padding) return std::nullopt;
-  return CtrlZCut{rest, copy_ != nullptr};
+  return CtrlZCut{rest};
 }
 
 bool Deck::same_file(const std::string& path) const {

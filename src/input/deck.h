@@ -12,9 +12,17 @@
 
 namespace zemb {
 
+// Thrown when the copy of a deck that cannot be repositioned can no longer be kept, so that
+// what was read could not be read again: the system refused both the scratch file and the
+// memory. Nothing is wrong with the deck itself; what says why is in the text.
+struct DeckCopyLost {
+  std::string text;
+};
+
 // What a deck that cannot be repositioned (a pipe, a FIFO, a terminal) has delivered so far,
 // so that every position already read can be read again, as in a file: in memory up to a
-// bound, then in a scratch file without a name.
+// bound, then in a scratch file without a name. When the scratch file cannot be made or
+// written (a full disk, a file-size limit), the copy goes on in memory.
 class DeckCopy {
  public:
   explicit DeckCopy(size_t memory_bound) : memory_bound_(memory_bound) {}
@@ -23,17 +31,22 @@ class DeckCopy {
   DeckCopy& operator=(const DeckCopy&) = delete;
 
   // Up to size bytes of the deck from offset: from the copy where it holds them, else newly
-  // read from source and kept. Results as platform::read.
+  // read from source and kept. Results as platform::read; throws DeckCopyLost when the bytes
+  // read cannot be kept.
   int64_t read(platform::File source, int64_t offset, char* out, size_t size);
-  // Bytes of the deck that have arrived so far: these can be read again without waiting.
-  int64_t kept() const { return size_; }
 
  private:
-  bool keep(const char* data, size_t size);
+  void keep(const char* data, size_t size);
+  bool keep_in_scratch(const char* data, size_t size);
+  bool keep_in_memory(const char* data, size_t size);
+  bool spill();  // moves the copy to a new scratch file
+  void spill_failed();
+  [[noreturn]] void lost();
   size_t memory_bound_;
   std::vector<char> memory_;
-  platform::File scratch_;  // once the copy outgrew memory_
-  int64_t size_ = 0;        // bytes kept
+  platform::File scratch_;     // once the copy outgrew memory_
+  std::string spill_refused_;  // why the scratch file could not be had or written
+  int64_t size_ = 0;           // bytes kept
   bool source_ended_ = false;
 };
 
@@ -50,6 +63,7 @@ class Deck {
   Deck& operator=(const Deck&) = delete;
 
   bool open(const std::string& path);
+  bool open_standard_input();
   void close();
   bool is_open() const { return file_.valid(); }
 
@@ -93,14 +107,14 @@ class Deck {
   // For a read that ran into the end of the deck (hit_eof): when that end is a Ctrl-Z (the read
   // position stands at it) and more follows it than an editor leaves behind a last Ctrl-Z
   // (further Ctrl-Z bytes, and the line end of a Ctrl-Z at the start of its line), what
-  // follows. Given once a deck; costs a read of the rest of the file.
+  // follows. Given once a deck; costs a read of the rest of the file, of a pipe to its end.
   struct CtrlZCut {
-    int64_t rest;   // bytes after it
-    bool at_least;  // from a deck that cannot be repositioned: those that have arrived
+    int64_t rest;  // bytes after it
   };
   std::optional<CtrlZCut> take_ctrl_z_cut();
 
  private:
+  bool take(platform::File file);
   int64_t read_again(int64_t offset, char* out, size_t size);
   int64_t ctrl_z_at_ = -1;  // file offset of the Ctrl-Z that ended the deck; -1: none seen
   bool ctrl_z_told_ = false;

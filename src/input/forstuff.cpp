@@ -261,8 +261,8 @@ void store(void* array, void* dest, int k, T v) {
   ++run.inpln;
   run.reader.last_card_free = free_field;
   diagnose(run, Severity::kWarning, column,
-           "byte 0x1A (Ctrl-Z) ends the deck there; the rest of the deck after it (" +
-               (cut->at_least ? "at least " + bytes : bytes) + ") is ignored");
+           "byte 0x1A (Ctrl-Z) ends the deck there; the rest of the deck after it (" + bytes +
+               ") is ignored");
   --run.inpln;  // the line counter counts lines read
 }
 

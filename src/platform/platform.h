@@ -87,6 +87,9 @@ std::string last_error();
 
 // Opens a file for reading; fails for a directory ("Is a directory").
 File open_read(const std::string& name);
+// A handle of its own on what standard input reads (a pipe, a file, a terminal), to be closed
+// as any file is: standard input itself stays open.
+File open_standard_input();
 // Reads up to size bytes at the file position: the number read, 0 at the end, -1 after an
 // error.
 int64_t read(File file, void* data, size_t size);
@@ -125,6 +128,14 @@ File create_beside(const std::string& name, uint32_t mode, std::string* temp_nam
 
 // A file without a name, for scratch data; it is gone when closed or when the process ends.
 File open_scratch();
+// The directory where open_scratch() makes its files, for a message about them.
+std::string scratch_directory();
+
+// Whether the file name lies in the trees of devices and of processes' files (/dev and
+// /proc, with /dev/shm left out, which holds ordinary files), its directory followed through
+// symbolic links: /dev/stdin, /dev/fd/63. A file named beside it would be made among them.
+// Never on Windows.
+bool in_device_tree(const std::string& name);
 
 // Puts from in place of to, atomically: to is either the old file or the new one.
 bool replace(const std::string& from, const std::string& to);

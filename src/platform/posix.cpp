@@ -208,6 +208,10 @@ File open_read(const std::string& name) {
   return file_of(fd);
 }
 
+File open_standard_input() {
+  return file_of(::fcntl(0, F_DUPFD_CLOEXEC, 0));
+}
+
 int64_t read(File file, void* data, size_t size) {
   ssize_t got;
   do {
@@ -335,9 +339,13 @@ File create_beside(const std::string& name, uint32_t mode, std::string* temp_nam
   return file_of(fd);
 }
 
-File open_scratch() {
+std::string scratch_directory() {
   const char* dir = std::getenv("TMPDIR");
-  std::string where = dir && *dir ? dir : "/tmp";
+  return dir && *dir ? dir : "/tmp";
+}
+
+File open_scratch() {
+  const std::string where = scratch_directory();
 #ifdef O_TMPFILE
   int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) return file_of(fd);
@@ -355,6 +363,28 @@ bool replace(const std::string& from, const std::string& to) {
 
 bool remove(const std::string& name) {
   return std::remove(name.c_str()) == 0;
+}
+
+namespace {
+
+bool in_tree(const std::string& path, const char* top) {
+  const size_t n = std::strlen(top);
+  return path.compare(0, n, top) == 0 && (path.size() == n || path[n] == '/');
+}
+
+}  // namespace
+
+bool in_device_tree(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : name.substr(0, slash);
+  std::string where = dir;
+  if (char* real = ::realpath(dir.c_str(), nullptr)) {
+    where = real;
+    std::free(real);
+  }
+  return (in_tree(where, "/dev") && !in_tree(where, "/dev/shm")) || in_tree(where, "/proc");
 }
 
 }  // namespace zemb::platform

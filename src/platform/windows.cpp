@@ -589,6 +589,27 @@ bool remove(const std::string& name) {
   return DeleteFileW(wide(name).c_str()) != 0;
 }
 
+File open_standard_input() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE own = INVALID_HANDLE_VALUE;
+  if (in == nullptr || in == INVALID_HANDLE_VALUE ||
+      !DuplicateHandle(GetCurrentProcess(), in, GetCurrentProcess(), &own, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return File{};
+  return file_of(own);
+}
+
+std::string scratch_directory() {
+  wchar_t folder[MAX_PATH + 1];
+  DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+  if (n == 0 || n > MAX_PATH) return "the temporary folder";
+  return utf8(std::wstring_view(folder, n));
+}
+
+bool in_device_tree(const std::string&) {
+  return false;
+}
+
 }  // namespace zemb::platform
 
 #endif  // _WIN32

@@ -58,7 +58,8 @@ TEST_P(ArgumentKind, AbsolutePathsAreNamesWhateverTheirFirstLetter) {
   const std::string missing = std::string("Input file [") + c.arg + "] does not exist\n";
   EXPECT_EQ(has(r.out, missing), c.is_name) << r.out;
   EXPECT_EQ(has(r.err, std::string("'") + c.arg + "'"), c.is_name) << r.err;
-  EXPECT_EQ(r.status, 0);  // the prompt's empty answer in both cases
+  // The prompt's empty answer in both cases: after a name that failed to open, not a success.
+  EXPECT_EQ(r.status, c.is_name ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -302,11 +303,22 @@ void PrintTo(const PipedDeck& c, std::ostream* os) {
   *os << c.what;
 }
 
+// A deck whose third nodal card holds a Ctrl-Z, with more of the deck behind it: the rest,
+// in its second part, arrives after a pause.
+std::vector<std::string> deck_cut_by_ctrl_z() {
+  std::string deck = deck_of_nodes(5);
+  size_t third = 0;
+  for (int line = 0; line < 4; ++line) third = deck.find('\n', third) + 1;
+  deck.insert(third + 6, "\x1a");
+  return {deck.substr(0, third + 10), deck.substr(third + 10) + std::string(5000, 'x')};
+}
+
 std::vector<PipedDeck> piped_decks() {
   const std::string brick = fixture("brick_short.dat");
   const std::string nodes = deck_of_nodes(5000);
   const std::string other = deck_of_nodes(3);
   return {
+      {"a Ctrl-Z with the rest behind a pause", deck_cut_by_ctrl_z(), {}, 1},
       {"fixed format", {brick}, {}, 0},
       {"free format", {fixture("brick_long.dat")}, {}, 0},
       {"several node passes", {nodes.substr(0, 4000), nodes.substr(4000)}, {}, 0},
@@ -357,6 +369,160 @@ TEST_P(DeckThroughAPipe, TranslatesAsTheSameBytesFromAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeckThroughAPipe, testing::ValuesIn(piped_decks()));
+
+// A writer that opens the FIFO before the program does and waits there for its reader, as a
+// shell's `cat deck > fifo &` does; then writes the deck and closes.
+class WaitingWriter {
+ public:
+  WaitingWriter(const std::string& name, std::string text) : name_(name) {
+    ::mkfifo(name.c_str(), 0600);
+    std::signal(SIGPIPE, SIG_IGN);
+    thread_ = std::thread([this, text = std::move(text)] {
+      int fd = ::open(name_.c_str(), O_WRONLY);
+      opened_ = true;
+      for (size_t at = 0; fd >= 0 && at < text.size();) {
+        ssize_t got = ::write(fd, text.data() + at, text.size() - at);
+        if (got <= 0) break;
+        at += static_cast<size_t>(got);
+      }
+      if (fd >= 0) ::close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // in its open by now
+  }
+  // A program that never opened the FIFO leaves the writer waiting: a reader of our own ends
+  // that wait.
+  ~WaitingWriter() {
+    if (!opened_) {
+      int fd = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK);
+      thread_.join();
+      if (fd >= 0) ::close(fd);
+    } else {
+      thread_.join();
+    }
+  }
+  WaitingWriter(const WaitingWriter&) = delete;
+  WaitingWriter& operator=(const WaitingWriter&) = delete;
+
+ private:
+  std::string name_;
+  std::atomic<bool> opened_{false};
+  std::thread thread_;
+};
+
+class DeckModeThroughAFifo : public testing::TestWithParam<const char*> {};
+
+// The deck modes open the deck once, as a translation does: the waiting writer is paired with
+// that one open, and the report is the file's.
+TEST_P(DeckModeThroughAFifo, WhoseWriterWaitsFirstGivesTheFilesReport) {
+  const std::string mode = GetParam();
+  const std::string deck = deck_with_warning();
+  ASSERT_FALSE(deck.empty());
+  TempDir reference;
+  reference.write("deck.dat", deck);
+  ChildOutcome want = run_child(reference.path(), {mode, "deck.dat"});
+  ASSERT_NE(want.out.find("Float Run-together"), std::string::npos) << want.out;
+
+  for (int k = 0; k < 20; ++k) {  // the race of two opens was lost one time in five
+    TempDir dir;
+    ChildOutcome got;
+    {
+      WaitingWriter writer(dir.file("deck.dat"), deck);
+      got = Child(dir.path(), {mode, "deck.dat"}).finish(std::chrono::seconds(20));
+    }
+    ASSERT_FALSE(got.timed_out) << "run " << k;
+    EXPECT_EQ(got.out, want.out) << "run " << k;
+    EXPECT_EQ(got.err, want.err);
+    EXPECT_EQ(got.status(), want.status());
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMode, DeckModeThroughAFifo, testing::Values("--check", "--echo"));
+
+// A free-format deck of nodal cards padded with blanks to 250 columns, so that a pipe delivers
+// more than the copy keeps in memory (32 MiB) while the model stays small (18 bytes a node).
+std::string padded_deck_of_nodes(size_t bytes) {
+  const int count = static_cast<int>(bytes / 251) + 1;
+  const std::string deck = deck_of_nodes(count);
+  std::string padded;
+  padded.reserve(static_cast<size_t>(count) * 251 + 200);
+  size_t line = 0;
+  for (size_t at = 0, end; (end = deck.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string text = deck.substr(at, end - at);
+    if (line == 1) text = std::to_string(count) + ",0,1";  // more nodes than 5 columns hold
+    if (line >= 2 && line < 2 + static_cast<size_t>(count)) text.resize(250, ' ');
+    padded += text + "\n";
+    ++line;
+  }
+  return padded;
+}
+
+// The scratch file that a copy past 32 MiB goes to takes no more than the file-size limit
+// allows, from the start (8 MiB) or once it holds the first 32 MiB (36 MiB): the copy goes on
+// in memory, and the run is the file's.
+class SpillFileRefused : public testing::TestWithParam<rlim_t> {};
+
+TEST_P(SpillFileRefused, KeepsTheCopyInMemory) {
+  const rlim_t limit = GetParam();
+  const std::string deck = padded_deck_of_nodes(size_t{40} << 20);
+  TempDir reference;
+  reference.write("deck.dat", deck);
+  ChildOutcome want = run_child(reference.path(), {"/l", "deck.dat"});
+  ASSERT_EQ(want.status(), 0) << want.out;
+
+  TempDir dir;
+  ChildOutcome got;
+  {
+    FifoFeed feed(dir.file("deck.dat"), {deck});
+    got = run_child(dir.path(), {"/l", "deck.dat"}, [limit] { set_limit(RLIMIT_FSIZE, limit); });
+  }
+  EXPECT_EQ(got.status(), 0) << got.out << got.err;
+  EXPECT_EQ(without_elapsed_time(got.out), without_elapsed_time(want.out));
+  EXPECT_EQ(got.err, "");
+  EXPECT_TRUE(read_file(dir.file("deck.lst")) == read_file(reference.file("deck.lst")));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSizeLimits, SpillFileRefused,
+                         testing::Values(rlim_t{8} << 20, rlim_t{36} << 20));
+
+// Neither the scratch file nor memory takes the copy: the run ends with their reasons, never
+// with a fault of the deck, and leaves nothing.
+TEST(DeckThroughAPipe, SpillFileAndMemoryRefusedEndWithTheReason) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+  const std::string deck = padded_deck_of_nodes(size_t{120} << 20);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/l", "deck.dat"}, {"--check", "/l", "deck.dat"}}) {
+    TempDir dir;
+    const std::string tmp = dir.file("tmp");
+    std::filesystem::create_directories(tmp);
+    ChildOutcome got;
+    {
+      FifoFeed feed(dir.file("deck.dat"), {deck});
+      got = run_child(dir.path(), args, [&tmp] {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        set_limit(RLIMIT_FSIZE, 8u << 20);
+        set_limit(RLIMIT_AS, 100u << 20);
+      });
+    }
+    const std::string& report = args[0] == "--check" ? got.out : got.err;
+    EXPECT_EQ(got.status(), 1) << got.out << got.err;
+    EXPECT_NE(report.find("the deck read from a pipe cannot be kept to be read again: "),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(" bytes held, and neither the scratch file in " + tmp +
+                          " (File too large) nor memory takes more\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ((got.out + got.err).find("Premature End Of File"), std::string::npos);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"deck.dat", "tmp"}));
+    EXPECT_TRUE(names_in(tmp).empty());
+    if (args[0] != "--check") {
+      EXPECT_NE(got.out.find("\a\a   Cannot keep the input file read from a pipe\n"),
+                std::string::npos)
+          << got.out;
+    }
+  }
+}
 
 // ---- names --------------------------------------------------------------------------------
 

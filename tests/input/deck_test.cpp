@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #ifndef _WIN32
 #include "support/child.h"
 #endif
@@ -68,7 +70,6 @@ TEST_P(DeckCtrlZ, TellsWhatFollowsIt) {
   ASSERT_EQ(cut.has_value(), c.rest >= 0);
   if (cut) {
     EXPECT_EQ(cut->rest, c.rest);
-    EXPECT_FALSE(cut->at_least);
   }
 }
 
@@ -166,6 +167,35 @@ TEST_P(DeckThroughAFifo, ReadsFromEveryPositionAsAFileDoes) {
 
 INSTANTIATE_TEST_SUITE_P(CopyBounds, DeckThroughAFifo,
                          testing::Values(Deck::kCopyInMemory, size_t{1000}, size_t{0}));
+
+// Without a directory for the scratch file the copy past the bound stays in memory.
+TEST(DeckThroughAFifo, WithoutAScratchFileKeepsTheCopyInMemory) {
+  std::string text;
+  for (int k = 0; k < 5000; ++k) text += "card " + std::to_string(k) + "\n";
+  TempDir dir;
+  Deck file;
+  ASSERT_TRUE(file.open(dir.write("deck.dat", text)));
+  const Pieces want = read_all(file);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string before = tmpdir ? tmpdir : "";
+  ::setenv("TMPDIR", dir.file("none").c_str(), 1);
+  Pieces got;
+  {
+    FifoFeed feed(dir.file("fifo"), {text.substr(0, 700), text.substr(700)});
+    Deck fifo;
+    fifo.set_copy_in_memory(1000);
+    EXPECT_TRUE(fifo.open(dir.file("fifo")));
+    got = read_all(fifo);
+    fifo.seek(want.read[3].first);
+    file.seek(want.read[3].first);
+    EXPECT_TRUE(read_all(fifo) == read_all(file));
+  }
+  if (tmpdir)
+    ::setenv("TMPDIR", before.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_TRUE(got == want);
+}
 #endif  // _WIN32
 
 }  // namespace

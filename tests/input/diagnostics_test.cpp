@@ -325,8 +325,9 @@ TEST(CtrlZ, IsListedWithItsCard) {
 }
 
 #ifndef _WIN32
-// Through a pipe only what has arrived is counted: waiting for more could wait for ever.
-TEST(CtrlZ, InAPipedDeckCountsWhatHasArrived) {
+// Through a pipe the rest is read to its end and counted, as in the file: the same warning,
+// also when the rest arrives only after a pause.
+TEST(CtrlZ, InAPipedDeckCountsAllThatFollows) {
   const std::string text = truss_with({{7, kFixedCut}});
   TempDir dir;
   const std::string deck = dir.write("truss.dat", text);
@@ -337,12 +338,12 @@ TEST(CtrlZ, InAPipedDeckCountsWhatHasArrived) {
 
   Outcome piped;
   {
-    FifoFeed feed(deck, {text});
+    const size_t half = text.find('\x1a') + 3;
+    FifoFeed feed(deck, {text.substr(0, half), text.substr(half)}, std::chrono::milliseconds(200));
     piped = run_zemb({"/l", deck});
   }
-  std::string err = kFixedCutErr;
-  err.replace(err.find("(# bytes)"), 9, "(at least # bytes)");
-  EXPECT_EQ(piped.err, expected_err(err, deck, bytes_after_ctrl_z(text)));
+  EXPECT_EQ(piped.err, expected_err(kFixedCutErr, deck, bytes_after_ctrl_z(text)));
+  EXPECT_EQ(piped.err, file.err);
   EXPECT_EQ(piped.status, file.status);
   EXPECT_EQ(piped.out, file.out);
   EXPECT_TRUE(read_file(dir.file("truss.lst")) == file_model);

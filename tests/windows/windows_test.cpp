@@ -85,13 +85,14 @@ struct ChildRun {
 };
 
 // Starts program with the command line given after its own name, in dir, with standard input
-// from NUL and standard output and error into one file; waits for its end.
-ChildRun run_child(const fs::path& program, const fs::path& dir, const std::wstring& args) {
+// from NUL (or the file given) and standard output and error into one file; waits for its end.
+ChildRun run_child(const fs::path& program, const fs::path& dir, const std::wstring& args,
+                   const fs::path& input = L"NUL") {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   fs::path out_name = dir / "console.out";
   HANDLE out = CreateFileW(out_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+  HANDLE in = CreateFileW(input.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                           OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -242,6 +243,26 @@ TEST(WindowsConsole, TextModeLineEnds) {
       << child.out;
   EXPECT_EQ(std::regex_search(child.out, std::regex("[^\r]\n")), false);
   EXPECT_EQ(read_file(dir.file("count.lst")), model);
+}
+
+// "-" reads the deck from standard input, here a file, and the model takes the name given.
+TEST(WindowsFiles, DeckFromStandardInput) {
+  TempDir dir;
+  dir.write("input.txt", kDeck);
+  ChildRun named =
+      run_child(built(ZEMB_BINARY), dir.path(), L"--output m.lst -", dir.path() / "input.txt");
+  ASSERT_EQ(named.status, 0u) << named.out;
+  ChildRun plain = run_child(built(ZEMB_BINARY), dir.path(), L"input.txt");
+  ASSERT_EQ(plain.status, 0u) << plain.out;
+  EXPECT_EQ(read_file(dir.file("m.lst")), read_file(dir.file("input.lst")));
+
+  ChildRun unnamed = run_child(built(ZEMB_BINARY), dir.path(), L"-", dir.path() / "input.txt");
+  EXPECT_EQ(unnamed.status, 1u);
+  EXPECT_NE(unnamed.out.find("zemb: the deck '-' is standard input: name the model file with "
+                             "--output MODEL"),
+            std::string::npos)
+      << unnamed.out;
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"input.lst", "input.txt", "m.lst"}));
 }
 
 // ---- chaining ---------------------------------------------------------------------------------
