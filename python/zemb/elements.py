@@ -8,11 +8,18 @@ material card tables. A field named "-" is written blank (read and not used by t
 rule, so one of the two is given and the other written as 0.
 """
 from dataclasses import dataclass, field
+from typing import Optional
 
 import numpy as np
 
 # Corner columns of a cell, by meshio cell type: a triangle repeats its last corner, a 4-node
 # tetrahedron leaves the mid-side node fields of a 10-node type 0.
+#
+# The node fields n1 to n10 of a 10-node tetrahedron (types 9, 38, 48) are taken in meshio's
+# order, which is VTK's quadratic tetrahedron: the corners 1 to 4, then the mid-side nodes of
+# the edges 1-2, 2-3, 1-3, 1-4, 2-4, 3-4 (gmsh's own order has the last two swapped; meshio
+# reorders them when it reads a .msh file). The translator stores the fields as given, and
+# zemb.read and zembdump --vtk read them back in this order.
 LINE = {"line": [0, 1]}
 FACE = {"triangle": [0, 1, 2, 2], "quad": [0, 1, 2, 3]}
 TETRA = {"tetra": [0, 1, 2, 3] + [None] * 6, "tetra10": list(range(10))}
@@ -67,7 +74,7 @@ class DeckType:
     cells: dict  # meshio cell type -> corner columns
     element: tuple  # element card tokens, see deck.element_template
     material: tuple = ()  # cards of one material set; empty: the type has none
-    rows: Rows = None  # temperature rows of the material
+    rows: Optional[Rows] = None  # temperature rows of the material
     factor_cards: int = 0
     factor_fields: int = 4  # "*4f10" cards, or 5 for the "5f10" load-case cards
     element_fields: dict = field(default_factory=dict)  # name -> required

@@ -525,7 +525,7 @@ class Walker {
         break;
       }
       case Shape::kTetra:
-        vtk = kTetra;
+        vtk = npoints == 10 ? kQuadraticTetra : kTetra;
         break;
       case Shape::kHexa:
         vtk = kHexa;
