@@ -21,6 +21,7 @@ from dataclasses import dataclass
 import meshio
 import numpy as np
 
+from ._version import __version__
 from . import fields
 from .elements import DECK_TYPES, LAMINATE, PLY, SECTION, node_columns
 
@@ -525,6 +526,7 @@ def main(argv=None):
     parser.add_argument("mesh", help="the mesh (any format meshio reads)")
     parser.add_argument("-o", dest="deck", required=True, help="the deck to write")
     parser.add_argument("--config", required=True, help="the TOML config")
+    parser.add_argument("--version", action="version", version=f"zembdeck {__version__}")
     args = parser.parse_args(argv)
     try:
         with open(args.config, "rb") as f:

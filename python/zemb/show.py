@@ -1,0 +1,244 @@
+"""A picture of a model file: ``python3 -m zemb.show MODEL -o PICTURE`` (installed as zembshow).
+
+The outer faces of the solids and the plane and shell elements are filled, line elements drawn
+as lines and boundary elements as dots, coloured by group with a legend; fixed nodes are marked,
+the nodal loads of the first load case drawn as arrows. The view is isometric unless asked
+otherwise; the title and the counts are the caption. PNG or SVG, by the picture's extension.
+
+Only the faces that one solid element alone has are drawn, far ones first, each projected by
+numpy onto the picture's plane: a model of a million nodes has some 60 000 of them.
+"""
+import argparse
+import os
+import sys
+from typing import Any, Optional, Sequence
+
+import numpy as np
+
+from ._version import __version__
+from .model import ELEMENT_TYPES, Model, ModelError, read_model, to_mesh
+
+VIEWS = ("x", "y", "z", "iso")
+
+# Faces of the solid cells, in meshio's (VTK's) corner order.
+_SOLID_FACES = {
+    "hexahedron": [[0, 3, 2, 1], [4, 5, 6, 7], [0, 1, 5, 4], [1, 2, 6, 5], [2, 3, 7, 6],
+                   [3, 0, 4, 7]],
+    "tetra": [[0, 2, 1, -1], [0, 1, 3, -1], [1, 2, 3, -1], [0, 3, 2, -1]],
+}
+_SOLID_FACES["tetra10"] = _SOLID_FACES["tetra"]
+_FACE_CELLS = ("triangle", "quad")
+
+# The colour of a group: the matplotlib "tab10" cycle, then "tab20b" for more groups.
+_PALETTE = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2",
+            "#7f7f7f", "#bcbd22", "#17becf", "#393b79", "#637939", "#8c6d31", "#843c39",
+            "#7b4173", "#5254a3", "#8ca252", "#bd9e39", "#ad494a", "#a55194"]
+
+
+def group_colour(number: int) -> str:
+    """The colour (``#rrggbb``) that the picture gives group ``number`` (from 1)."""
+    return _PALETTE[(number - 1) % len(_PALETTE)]
+
+
+def view_axes(view: str) -> np.ndarray:
+    """Rows: the picture's right, up and towards-the-viewer directions in model coordinates."""
+    toward, up = {"x": ((1, 0, 0), (0, 0, 1)), "y": ((0, -1, 0), (0, 0, 1)),
+                  "z": ((0, 0, 1), (0, 1, 0)), "iso": ((1, 1, 1), (0, 0, 1))}[view]
+    d = np.array(toward, dtype=float)
+    d /= np.linalg.norm(d)
+    right = np.cross(np.array(up, dtype=float), d)
+    right /= np.linalg.norm(right)
+    return np.array([right, np.cross(d, right), d])
+
+
+def _outer_faces(blocks):
+    """(faces as 4 corners with -1 for a triangle's fourth, their groups) of the solid cells:
+    the faces that one cell alone has."""
+    faces, groups = [], []
+    # Point numbers of 32 bits where they fit, to halve the memory that the sorting takes.
+    fits = all(conn.size == 0 or int(conn.max()) < 2**31 for _, conn, _ in blocks)
+    index = np.int32 if fits else np.int64
+    for cell_type, conn, group in blocks:
+        for face in _SOLID_FACES[cell_type]:
+            cols = [conn[:, k] if k >= 0 else np.full(len(conn), -1) for k in face]
+            faces.append(np.stack(cols, axis=1).astype(index))
+            groups.append(group)
+    if not faces:
+        return np.zeros((0, 4), dtype=np.int64), np.zeros(0, dtype=np.int64)
+    faces_all = np.concatenate(faces)
+    del faces
+    groups_all = np.concatenate(groups)
+    key = np.sort(faces_all, axis=1)
+    order = np.lexsort(key.T[::-1])
+    key = key[order]
+    same = (key[1:] == key[:-1]).all(axis=1)
+    single = np.ones(len(key), dtype=bool)
+    single[1:] &= ~same
+    single[:-1] &= ~same
+    kept = order[single]
+    return faces_all[kept].astype(np.int64), groups_all[kept]
+
+
+def _cell_blocks(mesh):
+    for k, block in enumerate(mesh.cells):
+        yield block.type, np.asarray(block.data, dtype=np.int64), \
+            np.asarray(mesh.cell_data["group"][k], dtype=np.int64)
+
+
+def _first_case_forces(model: Model):
+    cases, forces = model.load_cases, model.forces
+    if cases is None or forces is None or not len(cases):
+        return np.zeros(0, dtype=np.int64), np.zeros((0, 3))
+    start, count = int(cases[0]["offset"]), int(cases[0]["number"])
+    first = forces[max(start, 0):max(start, 0) + max(count, 0)]
+    return first["node"].astype(np.int64) - 1, np.asarray(first["fvec"], dtype=float)
+
+
+def _group_names(model: Model):
+    return {g.number: f"group {g.number}: type {g.type}, {ELEMENT_TYPES[g.type].name}"
+            for g in model.groups}
+
+
+def draw(model: Model, picture: str, view: str = "iso", size: Sequence[int] = (1200, 900),
+         caption: Optional[str] = None) -> None:
+    """Draws a model read by read_model into the file ``picture`` (PNG or SVG, by its
+    extension), ``size`` pixels wide and high, seen from ``view`` (one of VIEWS)."""
+    import matplotlib
+    matplotlib.use("Agg")
+    from matplotlib.collections import LineCollection, PolyCollection
+    from matplotlib.patches import Patch
+    import matplotlib.pyplot as plt
+
+    mesh = to_mesh(model)
+    axes = view_axes(view)
+    points = np.asarray(mesh.points, dtype=float)
+    screen = points @ axes.T  # right, up, depth
+    dpi = 100
+    fig = plt.figure(figsize=(size[0] / dpi, size[1] / dpi), dpi=dpi)
+    ax = fig.add_axes((0.02, 0.08, 0.96, 0.84))
+    ax.set_aspect("equal")
+    ax.axis("off")
+    blocks = list(_cell_blocks(mesh))
+
+    solids = [b for b in blocks if b[0] in _SOLID_FACES]
+    faces, face_groups = _outer_faces(solids)
+    flat = [(np.pad(c, ((0, 0), (0, 4 - c.shape[1])), constant_values=-1) if c.shape[1] < 4
+             else c, g) for t, c, g in blocks if t in _FACE_CELLS]
+    if flat:
+        faces = np.concatenate([faces] + [c for c, _ in flat])
+        face_groups = np.concatenate([face_groups] + [g for _, g in flat])
+    if len(faces):
+        # A triangle's fourth corner repeats its third, so that every face has four.
+        faces = np.where(faces < 0, faces[:, [0, 1, 2, 2]], faces)
+        corners = screen[faces]  # faces × 4 × 3
+        order = np.argsort(corners[:, :, 2].mean(axis=1), kind="stable")
+        corners, groups = corners[order], face_groups[order]
+        normal = np.cross(points[faces[order, 2]] - points[faces[order, 0]],
+                          points[faces[order, 3]] - points[faces[order, 1]])
+        length = np.linalg.norm(normal, axis=1)
+        facing = np.abs(normal @ axes[2]) / np.where(length > 0, length, 1)
+        shade = 0.55 + 0.45 * facing
+        base = np.array([matplotlib.colors.to_rgb(group_colour(g)) for g in range(1, 21)])
+        colours = base[(groups - 1) % len(base)] * shade[:, None]
+        edge = 0.4 if len(faces) < 20000 else 0.1
+        ax.add_collection(PolyCollection(corners[:, :, :2], facecolors=colours,
+                                         edgecolors=colours * 0.6, linewidths=edge))
+    for cell_type, conn, group in blocks:
+        if cell_type == "line":
+            ax.add_collection(LineCollection(screen[conn][:, :, :2], linewidths=2.5,
+                                             colors=[group_colour(int(g)) for g in group]))
+        elif cell_type == "vertex":
+            ax.scatter(screen[conn[:, 0], 0], screen[conn[:, 0], 1], s=12, zorder=3,
+                       c=[group_colour(int(g)) for g in group])
+
+    fixed = np.flatnonzero(np.asarray(mesh.point_data["bc"]) != 0)
+    if fixed.size:
+        ax.scatter(screen[fixed, 0], screen[fixed, 1], s=14, marker="^", c="black", zorder=4,
+                   linewidths=0)
+    nodes, forces = _first_case_forces(model)
+    inside = (nodes >= 0) & (nodes < len(points))
+    nodes, forces = nodes[inside], forces[inside]
+    span = float(np.ptp(screen[:, :2], axis=0).max()) if len(points) else 1.0
+    if nodes.size:
+        arrows = forces @ axes[:2].T
+        largest = float(np.abs(forces).max()) or 1.0
+        arrows *= 0.12 * (span or 1.0) / largest
+        ax.quiver(screen[nodes, 0] - arrows[:, 0], screen[nodes, 1] - arrows[:, 1],
+                  arrows[:, 0], arrows[:, 1], angles="xy", scale_units="xy", scale=1,
+                  color="black", width=0.003, zorder=5)
+    if len(points):
+        low, high = screen[:, :2].min(axis=0), screen[:, :2].max(axis=0)
+        pad = 0.16 * (span or 1.0)
+        ax.set_xlim(low[0] - pad, high[0] + pad)
+        ax.set_ylim(low[1] - pad, high[1] + pad)
+
+    names = _group_names(model)
+    handles = [Patch(facecolor=group_colour(n), edgecolor="none", label=names[n])
+               for n in sorted(names)]
+    if fixed.size:
+        handles.append(plt.Line2D([], [], marker="^", color="black", linestyle="none",
+                                  label="fixed node"))
+    if nodes.size:
+        handles.append(plt.Line2D([], [], color="black", label="nodal load, load case 1"))
+    if handles:
+        ax.legend(handles=handles, loc="upper left", fontsize=9, frameon=False)
+    fig.suptitle(model.title.strip() or "(no title)", fontsize=13)
+    fig.text(0.5, 0.02, caption if caption is not None else _counts(model, mesh, nodes.size, view),
+             ha="center", fontsize=10)
+    fig.savefig(picture, dpi=dpi)
+    plt.close(fig)
+
+
+def _counts(model: Model, mesh: Any, loads: int, view: str) -> str:
+    cells = sum(len(b.data) for b in mesh.cells)
+    groups = len(model.groups)
+    text = (f"{len(model.nodes)} nodes, {cells} elements in {groups} group"
+            f"{'' if groups == 1 else 's'}")
+    if loads:
+        text += f", {loads} nodal loads in load case 1"
+    seen = "isometric view" if view == "iso" else f"seen along {view}"
+    return f"{text}; {seen}"
+
+
+def main(argv: Optional[Sequence[str]] = None) -> int:
+    """The zembshow command; returns its exit status."""
+    parser = argparse.ArgumentParser(prog="zembshow",
+                                     description="Draws a model file as a PNG or SVG picture.")
+    parser.add_argument("model", help="the model file (.lst, .ltt, .let)")
+    parser.add_argument("-o", dest="picture", required=True,
+                        help="the picture to write, PNG or SVG by its extension")
+    parser.add_argument("--view", choices=VIEWS, default="iso",
+                        help="seen along the x, y or z axis, or isometric (the default)")
+    parser.add_argument("--size", default="1200x900", metavar="WxH",
+                        help="the picture's size in pixels (default 1200x900)")
+    parser.add_argument("--version", action="version", version=f"zembshow {__version__}")
+    args = parser.parse_args(argv)
+    extension = os.path.splitext(args.picture)[1].lower()
+    if extension not in (".png", ".svg"):
+        parser.error(f"{args.picture}: the picture's name ends in .png or .svg")
+    try:
+        width, height = (int(v) for v in args.size.lower().split("x"))
+        if not (16 <= width <= 20000 and 16 <= height <= 20000):
+            raise ValueError
+    except ValueError:
+        parser.error(f"--size {args.size}: two numbers of pixels, 16 to 20000, as 1200x900")
+    try:
+        model = read_model(args.model)
+    except (ModelError, OSError) as e:
+        text = e.strerror if isinstance(e, OSError) and e.strerror else str(e)
+        print(f"zembshow: {args.model}: {text}", file=sys.stderr)
+        return 1
+    temporary = args.picture + ".part" + extension
+    try:
+        draw(model, temporary, args.view, (width, height))
+        os.replace(temporary, args.picture)
+    except OSError as e:
+        if os.path.exists(temporary):
+            os.remove(temporary)
+        print(f"zembshow: {args.picture}: cannot be written: {e.strerror or e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
