@@ -1,6 +1,7 @@
 """zembshow: a picture of the bracket mesh through zembdeck and zemb, with every group drawn in
 its colour, and a million-node model drawn within 30 s and 2 GB."""
 import os
+import pathlib
 import subprocess
 import sys
 import time
@@ -12,33 +13,8 @@ import pytest
 import zemb
 from zemb import show
 
-BRACKET = """
-title = "ANGLE BRACKET"
-[[group]]
-cells = "flange"
-type = 5
-material = { EE = 3.0e7, Mu = 0.3, Wden = 0.283, Alpha = 6.5e-6, Gn = 1.15e7 }
-[[group]]
-cells = "upright"
-type = 5
-material = { EE = 3.0e7, Mu = 0.3, Wden = 0.283, Alpha = 6.5e-6, Gn = 1.15e7 }
-[[group]]
-cells = "gusset"
-type = 6
-element = { Thick = 0.125 }
-material = { Ctwm = 0.125, wt = 0.283, Alpha1 = 6.5e-6, Alpha2 = 6.5e-6, C11 = 3.3e7, C12 = 1e7, C1s = 0.0, C22 = 3.3e7, C2s = 0.0, G = 1.15e7 }
-[[group]]
-cells = "brace"
-type = 1
-material = { E = 3e7, Alpha = 6.5e-6, Area = 0.5, wt = 0.283 }
-[[fix]]
-nodes = "bolted"
-codes = [1, 1, 1, 1, 1, 1]
-[[load]]
-case = 1
-nodes = "loaded"
-force = [-20.0, 0.0, -100.0]
-"""
+# The bracket's config, which the README's picture is made with too.
+BRACKET = (pathlib.Path(__file__).parent / "meshes" / "bracket.toml").read_text()
 
 
 def _zembshow(*args):

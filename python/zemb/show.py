@@ -51,23 +51,30 @@ def view_axes(view: str) -> np.ndarray:
     return np.array([right, np.cross(d, right), d])
 
 
-def _outer_faces(blocks):
-    """(faces as 4 corners with -1 for a triangle's fourth, their groups) of the solid cells:
-    the faces that one cell alone has."""
-    faces, groups = [], []
+def _outer_faces(blocks, points):
+    """(faces as 4 corners with -1 for a triangle's fourth, their groups, the centres of their
+    cells) of the solid cells: the faces that one cell alone has."""
+    faces, groups, owners, centres = [], [], [], []
     # Point numbers of 32 bits where they fit, to halve the memory that the sorting takes.
     fits = all(conn.size == 0 or int(conn.max()) < 2**31 for _, conn, _ in blocks)
     index = np.int32 if fits else np.int64
+    first = 0
     for cell_type, conn, group in blocks:
+        corners = 4 if cell_type.startswith("tetra") else 8
+        centres.append(points[conn[:, :corners]].mean(axis=1))
+        cells = np.arange(first, first + len(conn), dtype=index)
+        first += len(conn)
         for face in _SOLID_FACES[cell_type]:
             cols = [conn[:, k] if k >= 0 else np.full(len(conn), -1) for k in face]
             faces.append(np.stack(cols, axis=1).astype(index))
             groups.append(group)
+            owners.append(cells)
     if not faces:
-        return np.zeros((0, 4), dtype=np.int64), np.zeros(0, dtype=np.int64)
+        return np.zeros((0, 4), dtype=np.int64), np.zeros(0, dtype=np.int64), np.zeros((0, 3))
     faces_all = np.concatenate(faces)
     del faces
     groups_all = np.concatenate(groups)
+    owners_all = np.concatenate(owners)
     key = np.sort(faces_all, axis=1)
     order = np.lexsort(key.T[::-1])
     key = key[order]
@@ -76,13 +83,47 @@ def _outer_faces(blocks):
     single[1:] &= ~same
     single[:-1] &= ~same
     kept = order[single]
-    return faces_all[kept].astype(np.int64), groups_all[kept]
+    return (faces_all[kept].astype(np.int64), groups_all[kept],
+            np.concatenate(centres)[owners_all[kept]])
+
+
+def _normals(points, faces):
+    """A normal of each face of four corners (a triangle's fourth repeating its third)."""
+    return np.cross(points[faces[:, 2]] - points[faces[:, 0]],
+                    points[faces[:, 3]] - points[faces[:, 1]])
+
+
+def _front_faces(points, faces, centres, toward):
+    """Which outer faces of the solids face the viewer: their normal, turned away from their
+    cell's centre, points towards the viewer. The others are hidden behind them."""
+    normal = _normals(points, faces)
+    outward = np.sign(np.einsum("ij,ij->i", normal, points[faces].mean(axis=1) - centres))
+    return (normal @ toward) * outward > 0
 
 
 def _cell_blocks(mesh):
     for k, block in enumerate(mesh.cells):
         yield block.type, np.asarray(block.data, dtype=np.int64), \
             np.asarray(mesh.cell_data["group"][k], dtype=np.int64)
+
+
+# Boundary-code bits: 32 dx, 16 dy, 8 dz, 4 rx, 2 ry, 1 rz.
+_TRANSLATIONS, _ROTATIONS = 32 | 16 | 8, 4 | 2 | 1
+
+
+def _fixed_nodes(bc, faces, blocks):
+    """The fixed nodes in sight: held in a translation, or only in rotations on a line, plane
+    or shell element (a solid's nodes have no rotations to hold, and decks often hold them
+    everywhere); of the solids, the nodes of the faces that the viewer sees."""
+    seen = np.zeros(len(bc), dtype=bool)
+    seen[faces.ravel()] = True
+    turning = np.zeros(len(bc), dtype=bool)
+    for cell_type, conn, _ in blocks:
+        if cell_type in ("line", "vertex", *_FACE_CELLS):
+            seen[conn.ravel()] = True
+            turning[conn.ravel()] = True
+    held = ((bc & _TRANSLATIONS) != 0) | (((bc & _ROTATIONS) != 0) & turning)
+    return np.flatnonzero(held & seen)
 
 
 def _first_case_forces(model: Model):
@@ -114,6 +155,8 @@ def draw(model: Model, picture: str, view: str = "iso", size: Sequence[int] = (1
     points = np.asarray(mesh.points, dtype=float)
     screen = points @ axes.T  # right, up, depth
     dpi = 100
+    # The lettering follows the picture's width, so that a small picture still holds its caption.
+    scale = min(max(size[0] / 1200, 0.5), 2.0)
     fig = plt.figure(figsize=(size[0] / dpi, size[1] / dpi), dpi=dpi)
     ax = fig.add_axes((0.02, 0.08, 0.96, 0.84))
     ax.set_aspect("equal")
@@ -121,22 +164,27 @@ def draw(model: Model, picture: str, view: str = "iso", size: Sequence[int] = (1
     blocks = list(_cell_blocks(mesh))
 
     solids = [b for b in blocks if b[0] in _SOLID_FACES]
-    faces, face_groups = _outer_faces(solids)
-    flat = [(np.pad(c, ((0, 0), (0, 4 - c.shape[1])), constant_values=-1) if c.shape[1] < 4
+    faces, face_groups, centres = _outer_faces(solids, points)
+    # A triangle's fourth corner repeats its third, so that every face has four.
+    faces = np.where(faces < 0, faces[:, [0, 1, 2, 2]], faces)
+    front = _front_faces(points, faces, centres, axes[2])
+    faces, face_groups = faces[front], face_groups[front]
+    flat = [(np.pad(c, ((0, 0), (0, 4 - c.shape[1])), mode="edge") if c.shape[1] < 4
              else c, g) for t, c, g in blocks if t in _FACE_CELLS]
     if flat:
         faces = np.concatenate([faces] + [c for c, _ in flat])
         face_groups = np.concatenate([face_groups] + [g for _, g in flat])
     if len(faces):
-        # A triangle's fourth corner repeats its third, so that every face has four.
-        faces = np.where(faces < 0, faces[:, [0, 1, 2, 2]], faces)
         corners = screen[faces]  # faces × 4 × 3
         order = np.argsort(corners[:, :, 2].mean(axis=1), kind="stable")
         corners, groups = corners[order], face_groups[order]
-        normal = np.cross(points[faces[order, 2]] - points[faces[order, 0]],
-                          points[faces[order, 3]] - points[faces[order, 1]])
+        normal = _normals(points, faces[order])
         length = np.linalg.norm(normal, axis=1)
-        facing = np.abs(normal @ axes[2]) / np.where(length > 0, length, 1)
+        # Lit from over the viewer's left shoulder, so that faces at the same slant to the
+        # viewer (a cube's three in the isometric view) differ.
+        light = axes.T @ np.array([-0.4, 0.6, 1.0])
+        light /= np.linalg.norm(light)
+        facing = np.abs(normal @ light) / np.where(length > 0, length, 1)
         shade = 0.55 + 0.45 * facing
         base = np.array([matplotlib.colors.to_rgb(group_colour(g)) for g in range(1, 21)])
         colours = base[(groups - 1) % len(base)] * shade[:, None]
@@ -151,10 +199,12 @@ def draw(model: Model, picture: str, view: str = "iso", size: Sequence[int] = (1
             ax.scatter(screen[conn[:, 0], 0], screen[conn[:, 0], 1], s=12, zorder=3,
                        c=[group_colour(int(g)) for g in group])
 
-    fixed = np.flatnonzero(np.asarray(mesh.point_data["bc"]) != 0)
+    fixed = _fixed_nodes(np.asarray(mesh.point_data["bc"]), faces, blocks)
     if fixed.size:
-        ax.scatter(screen[fixed, 0], screen[fixed, 1], s=14, marker="^", c="black", zorder=4,
-                   linewidths=0)
+        # Markers no bigger than half the spacing of a row of them across the picture.
+        spacing = 0.72 * size[0] * 0.8 / np.sqrt(fixed.size)
+        ax.scatter(screen[fixed, 0], screen[fixed, 1], s=min(14.0, (spacing / 2) ** 2),
+                   marker="^", c="black", zorder=4, linewidths=0)
     nodes, forces = _first_case_forces(model)
     inside = (nodes >= 0) & (nodes < len(points))
     nodes, forces = nodes[inside], forces[inside]
@@ -181,10 +231,10 @@ def draw(model: Model, picture: str, view: str = "iso", size: Sequence[int] = (1
     if nodes.size:
         handles.append(plt.Line2D([], [], color="black", label="nodal load, load case 1"))
     if handles:
-        ax.legend(handles=handles, loc="upper left", fontsize=9, frameon=False)
-    fig.suptitle(model.title.strip() or "(no title)", fontsize=13)
+        ax.legend(handles=handles, loc="upper left", fontsize=9 * scale, frameon=False)
+    fig.suptitle(model.title.strip() or "(no title)", fontsize=13 * scale)
     fig.text(0.5, 0.02, caption if caption is not None else _counts(model, mesh, nodes.size, view),
-             ha="center", fontsize=10)
+             ha="center", fontsize=10 * scale)
     fig.savefig(picture, dpi=dpi)
     plt.close(fig)
 
