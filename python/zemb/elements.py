@@ -48,14 +48,17 @@ class Card:
     items: tuple
 
     def names(self):
+        """The names of the fields that the config gives."""
         return [name for _, kind, name in self.items if kind in "if" and name not in _COUNTS]
 
 
 def card(*items):
+    """A Card of the (width, kind, name) items given."""
     return Card(tuple(items))
 
 
 def f10(*names):
+    """Real fields of ten columns, one for each name."""
     return tuple((10, "f", n) for n in names)
 
 
@@ -65,11 +68,13 @@ class Rows:
     cards: tuple
 
     def names(self):
+        """The names of the fields of one row that the config gives."""
         return [n for c in self.cards for n in c.names()]
 
 
 @dataclass(frozen=True)
 class DeckType:
+    """What zembdeck writes for an element type: the cells it takes, its cards and fields."""
     code: int
     cells: dict  # meshio cell type -> corner columns
     element: tuple  # element card tokens, see deck.element_template
@@ -81,9 +86,11 @@ class DeckType:
     extra: tuple = ()  # further group keys: "section", "laminates", "variant"
 
     def material_names(self):
+        """The names of the material fields that the config gives."""
         return [n for c in self.material for n in c.names()]
 
     def takes(self):
+        """The meshio cell types that the element type takes."""
         return sorted(self.cells)
 
 

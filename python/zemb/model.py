@@ -47,19 +47,23 @@ def _at(offset):
 
 @dataclass(frozen=True)
 class Layout:
+    """A record's layout in both widths, with the names zembdump gives it."""
     long_name: str
     short_name: str
     long: Optional[np.dtype]  # None for a laminate, whose size depends on its ply count
     short: Optional[np.dtype]
 
-    def name(self, long_records):
+    def name(self, long_records: bool) -> str:
+        """The record's name in that width."""
         return self.long_name if long_records else self.short_name
 
-    def size(self, long_records):
+    def size(self, long_records: bool) -> int:
+        """The record's size in bytes in that width (0 for a laminate, which varies)."""
         dtype = self.long if long_records else self.short
         return dtype.itemsize if dtype is not None else 0
 
-    def fits(self, long_records, nbytes):
+    def fits(self, long_records: bool, nbytes: int) -> bool:
+        """Whether items of nbytes bytes are records of this layout."""
         if self.long is None:
             head, ply = R.TY15_LAMH.itemsize, R.TY15_LAMREC.itemsize
             return nbytes >= head and (nbytes - head) % ply == 0
@@ -129,6 +133,8 @@ _TY40 = _prop("TY40_PROP", "face", "i j k l")
 
 @dataclass(frozen=True)
 class ElementType:
+    """An element type as its group block holds it: the header's stated sizes and counts, the
+    element record and the layouts of its arrays."""
     code: int
     name: str
     thermal: bool  # carries the thermal factor record
