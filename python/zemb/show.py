@@ -140,20 +140,112 @@ def _group_names(model: Model):
             for g in model.groups}
 
 
+def _faces_in_sight(points, blocks, toward):
+    """(faces of four corners, their groups): the outer faces of the solids that face the
+    viewer, and every plane and shell element (seen from either side)."""
+    solids = [b for b in blocks if b[0] in _SOLID_FACES]
+    faces, groups, centres = _outer_faces(solids, points)
+    # A triangle's fourth corner repeats its third, so that every face has four.
+    faces = np.where(faces < 0, faces[:, [0, 1, 2, 2]], faces)
+    front = _front_faces(points, faces, centres, toward)
+    parts, part_groups = [faces[front]], [groups[front]]
+    for cell_type, conn, group in blocks:
+        if cell_type in _FACE_CELLS:
+            parts.append(np.pad(conn, ((0, 0), (0, 4 - conn.shape[1])), mode="edge"))
+            part_groups.append(group)
+    return np.concatenate(parts), np.concatenate(part_groups)
+
+
+def _draw_faces(ax, points, screen, faces, groups, axes):
+    """The faces, far ones first, each in its group's colour shaded by its slant to the light."""
+    from matplotlib.collections import PolyCollection
+    from matplotlib.colors import to_rgb
+
+    order = np.argsort(screen[faces][:, :, 2].mean(axis=1), kind="stable")
+    faces, groups = faces[order], groups[order]
+    normal = _normals(points, faces)
+    length = np.linalg.norm(normal, axis=1)
+    # Lit from over the viewer's left shoulder, so that faces at the same slant to the viewer
+    # (a cube's three in the isometric view) differ.
+    light = axes.T @ np.array([-0.4, 0.6, 1.0])
+    light /= np.linalg.norm(light)
+    shade = 0.55 + 0.45 * np.abs(normal @ light) / np.where(length > 0, length, 1)
+    palette = np.array([to_rgb(colour) for colour in _PALETTE])
+    colours = palette[(groups - 1) % len(palette)] * shade[:, None]
+    ax.add_collection(PolyCollection(screen[faces][:, :, :2], facecolors=colours,
+                                     edgecolors=colours * 0.6,
+                                     linewidths=0.4 if len(faces) < 20000 else 0.1))
+
+
+def _draw_lines_and_vertices(ax, screen, blocks):
+    from matplotlib.collections import LineCollection
+
+    for cell_type, conn, group in blocks:
+        colours = [group_colour(int(g)) for g in group]
+        if cell_type == "line":
+            ax.add_collection(LineCollection(screen[conn][:, :, :2], linewidths=2.5,
+                                             colors=colours))
+        elif cell_type == "vertex":
+            ax.scatter(screen[conn[:, 0], 0], screen[conn[:, 0], 1], s=12, zorder=3, c=colours)
+
+
+def _draw_fixed(ax, screen, fixed, width):
+    # Markers no bigger than half the spacing of a row of them across the picture.
+    spacing = 0.72 * width * 0.8 / np.sqrt(fixed.size)
+    ax.scatter(screen[fixed, 0], screen[fixed, 1], s=min(14.0, (spacing / 2) ** 2), marker="^",
+               c="black", zorder=4, linewidths=0)
+
+
+def _draw_loads(ax, screen, nodes, forces, axes, span):
+    """An arrow ending at each loaded node; the largest component is an eighth of the model."""
+    arrows = forces @ axes[:2].T
+    arrows *= 0.12 * span / (float(np.abs(forces).max()) or 1.0)
+    ax.quiver(screen[nodes, 0] - arrows[:, 0], screen[nodes, 1] - arrows[:, 1], arrows[:, 0],
+              arrows[:, 1], angles="xy", scale_units="xy", scale=1, color="black", width=0.003,
+              zorder=5)
+
+
+def _frame(ax, screen, span):
+    if not len(screen):
+        return
+    low, high = screen[:, :2].min(axis=0), screen[:, :2].max(axis=0)
+    pad = 0.16 * span
+    ax.set_xlim(low[0] - pad, high[0] + pad)
+    ax.set_ylim(low[1] - pad, high[1] + pad)
+
+
+def _legend(ax, model, fixed, loads, fontsize):
+    from matplotlib.lines import Line2D
+    from matplotlib.patches import Patch
+
+    names = _group_names(model)
+    handles: list = [Patch(facecolor=group_colour(n), edgecolor="none", label=names[n])
+                     for n in sorted(names)]
+    if fixed:
+        handles.append(Line2D([], [], marker="^", color="black", linestyle="none",
+                              label="fixed node"))
+    if loads:
+        handles.append(Line2D([], [], color="black", label="nodal load, load case 1"))
+    if handles:
+        ax.legend(handles=handles, loc="upper left", fontsize=fontsize, frameon=False)
+
+
 def draw(model: Model, picture: str, view: str = "iso", size: Sequence[int] = (1200, 900),
          caption: Optional[str] = None) -> None:
     """Draws a model read by read_model into the file ``picture`` (PNG or SVG, by its
-    extension), ``size`` pixels wide and high, seen from ``view`` (one of VIEWS)."""
+    extension), ``size`` pixels wide and high, seen from ``view`` (one of VIEWS); the caption
+    is the counts unless given."""
     import matplotlib
     matplotlib.use("Agg")
-    from matplotlib.collections import LineCollection, PolyCollection
-    from matplotlib.patches import Patch
     import matplotlib.pyplot as plt
 
     mesh = to_mesh(model)
     axes = view_axes(view)
     points = np.asarray(mesh.points, dtype=float)
-    screen = points @ axes.T  # right, up, depth
+    screen = points @ axes.T  # right, up, towards the viewer
+    span = float(np.ptp(screen[:, :2], axis=0).max()) if len(points) else 0.0
+    span = span or 1.0
+    blocks = list(_cell_blocks(mesh))
     dpi = 100
     # The lettering follows the picture's width, so that a small picture still holds its caption.
     scale = min(max(size[0] / 1200, 0.5), 2.0)
@@ -161,77 +253,21 @@ def draw(model: Model, picture: str, view: str = "iso", size: Sequence[int] = (1
     ax = fig.add_axes((0.02, 0.08, 0.96, 0.84))
     ax.set_aspect("equal")
     ax.axis("off")
-    blocks = list(_cell_blocks(mesh))
 
-    solids = [b for b in blocks if b[0] in _SOLID_FACES]
-    faces, face_groups, centres = _outer_faces(solids, points)
-    # A triangle's fourth corner repeats its third, so that every face has four.
-    faces = np.where(faces < 0, faces[:, [0, 1, 2, 2]], faces)
-    front = _front_faces(points, faces, centres, axes[2])
-    faces, face_groups = faces[front], face_groups[front]
-    flat = [(np.pad(c, ((0, 0), (0, 4 - c.shape[1])), mode="edge") if c.shape[1] < 4
-             else c, g) for t, c, g in blocks if t in _FACE_CELLS]
-    if flat:
-        faces = np.concatenate([faces] + [c for c, _ in flat])
-        face_groups = np.concatenate([face_groups] + [g for _, g in flat])
+    faces, groups = _faces_in_sight(points, blocks, axes[2])
     if len(faces):
-        corners = screen[faces]  # faces × 4 × 3
-        order = np.argsort(corners[:, :, 2].mean(axis=1), kind="stable")
-        corners, groups = corners[order], face_groups[order]
-        normal = _normals(points, faces[order])
-        length = np.linalg.norm(normal, axis=1)
-        # Lit from over the viewer's left shoulder, so that faces at the same slant to the
-        # viewer (a cube's three in the isometric view) differ.
-        light = axes.T @ np.array([-0.4, 0.6, 1.0])
-        light /= np.linalg.norm(light)
-        facing = np.abs(normal @ light) / np.where(length > 0, length, 1)
-        shade = 0.55 + 0.45 * facing
-        base = np.array([matplotlib.colors.to_rgb(group_colour(g)) for g in range(1, 21)])
-        colours = base[(groups - 1) % len(base)] * shade[:, None]
-        edge = 0.4 if len(faces) < 20000 else 0.1
-        ax.add_collection(PolyCollection(corners[:, :, :2], facecolors=colours,
-                                         edgecolors=colours * 0.6, linewidths=edge))
-    for cell_type, conn, group in blocks:
-        if cell_type == "line":
-            ax.add_collection(LineCollection(screen[conn][:, :, :2], linewidths=2.5,
-                                             colors=[group_colour(int(g)) for g in group]))
-        elif cell_type == "vertex":
-            ax.scatter(screen[conn[:, 0], 0], screen[conn[:, 0], 1], s=12, zorder=3,
-                       c=[group_colour(int(g)) for g in group])
-
+        _draw_faces(ax, points, screen, faces, groups, axes)
+    _draw_lines_and_vertices(ax, screen, blocks)
     fixed = _fixed_nodes(np.asarray(mesh.point_data["bc"]), faces, blocks)
     if fixed.size:
-        # Markers no bigger than half the spacing of a row of them across the picture.
-        spacing = 0.72 * size[0] * 0.8 / np.sqrt(fixed.size)
-        ax.scatter(screen[fixed, 0], screen[fixed, 1], s=min(14.0, (spacing / 2) ** 2),
-                   marker="^", c="black", zorder=4, linewidths=0)
+        _draw_fixed(ax, screen, fixed, size[0])
     nodes, forces = _first_case_forces(model)
     inside = (nodes >= 0) & (nodes < len(points))
     nodes, forces = nodes[inside], forces[inside]
-    span = float(np.ptp(screen[:, :2], axis=0).max()) if len(points) else 1.0
     if nodes.size:
-        arrows = forces @ axes[:2].T
-        largest = float(np.abs(forces).max()) or 1.0
-        arrows *= 0.12 * (span or 1.0) / largest
-        ax.quiver(screen[nodes, 0] - arrows[:, 0], screen[nodes, 1] - arrows[:, 1],
-                  arrows[:, 0], arrows[:, 1], angles="xy", scale_units="xy", scale=1,
-                  color="black", width=0.003, zorder=5)
-    if len(points):
-        low, high = screen[:, :2].min(axis=0), screen[:, :2].max(axis=0)
-        pad = 0.16 * (span or 1.0)
-        ax.set_xlim(low[0] - pad, high[0] + pad)
-        ax.set_ylim(low[1] - pad, high[1] + pad)
-
-    names = _group_names(model)
-    handles = [Patch(facecolor=group_colour(n), edgecolor="none", label=names[n])
-               for n in sorted(names)]
-    if fixed.size:
-        handles.append(plt.Line2D([], [], marker="^", color="black", linestyle="none",
-                                  label="fixed node"))
-    if nodes.size:
-        handles.append(plt.Line2D([], [], color="black", label="nodal load, load case 1"))
-    if handles:
-        ax.legend(handles=handles, loc="upper left", fontsize=9 * scale, frameon=False)
+        _draw_loads(ax, screen, nodes, forces, axes, span)
+    _frame(ax, screen, span)
+    _legend(ax, model, fixed.size, nodes.size, 9 * scale)
     fig.suptitle(model.title.strip() or "(no title)", fontsize=13 * scale)
     fig.text(0.5, 0.02, caption if caption is not None else _counts(model, mesh, nodes.size, view),
              ha="center", fontsize=10 * scale)
