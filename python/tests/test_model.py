@@ -1,6 +1,8 @@
 """zemb.read against zembdump: the translated example decks in both record widths give the
 same mesh as zembdump --vtk; the record layouts agree with the translator's declarations; a
 million-node model reads in seconds."""
+import os
+import pathlib
 import re
 import subprocess
 import time
@@ -110,3 +112,47 @@ def test_a_million_nodes_read_in_seconds(tmp_path):
     np.testing.assert_array_equal(mesh.cells[0].data[-1], np.array(
         [bricks[-1][f"n{k}"] for k in range(1, 9)]) - 1)
     assert int(mesh.point_data["bc"].sum()) == 63 * 100 * 100
+
+
+def test_a_model_without_cells_gives_a_vtk_file_that_meshio_reads(zembdump_binary, tmp_path):
+    """Every element naming node 0 leaves the mesh without cells; the grid still reads, with
+    every point."""
+    path = tmp_path / "nocells.lst"
+    nodes, bricks = _million_node_model(path, 3, 2, 2)
+    data = bytearray(path.read_bytes())
+    start = data.find(bricks.tobytes())
+    data[start:start + len(bricks.tobytes())] = bytes(len(bricks.tobytes()))
+    path.write_bytes(bytes(data))
+    assert zemb.read(path).cells[0].data.shape == (0, 8)
+    for mode in ([], ["--ascii"]):
+        vtu = tmp_path / "nocells.vtu"
+        proc = subprocess.run([zembdump_binary, "--vtk", str(vtu), *mode, str(path)],
+                              capture_output=True, text=True)
+        assert proc.returncode == 0, proc.stderr
+        assert proc.stdout == f"{vtu}: 12 points, 0 cells\n"
+        mesh = meshio.read(vtu)
+        np.testing.assert_array_equal(mesh.points, nodes["ptt"])
+        assert sum(len(b.data) for b in mesh.cells) == 0
+        np.testing.assert_array_equal(mesh.point_data["bc"], nodes["bc"])
+
+
+def _zembdump_refusal(zembdump_binary, path):
+    proc = subprocess.run([zembdump_binary, str(path)], capture_output=True, text=True,
+                          timeout=20)
+    assert proc.returncode == 1
+    prefix = f"zembdump: {path}: "
+    assert proc.stderr.startswith(prefix)
+    return proc.stderr[len(prefix):].rstrip("\n")
+
+
+def test_only_regular_files_are_read(zembdump_binary, tmp_path):
+    fifo = tmp_path / "model.lst"
+    os.mkfifo(fifo)
+    for path in (fifo, tmp_path, pathlib.Path("/dev/zero")):
+        expected = _zembdump_refusal(zembdump_binary, path)
+        with pytest.raises(zemb.ModelError) as refused:
+            zemb.read(path)
+        assert str(refused.value) == expected
+    assert [_zembdump_refusal(zembdump_binary, p) for p in (fifo, tmp_path, "/dev/zero")] == \
+        ["not a regular file (a pipe)", "not a regular file (a directory)",
+         "not a regular file (a device)"]

@@ -40,6 +40,9 @@ nodes = "top"
 force = [10.0, 0.0, -2.5]
 """
 
+# The same block meshed with second-order tetrahedra.
+TET10 = TET.replace('cells = "tetra"', 'cells = "tetra10"')
+
 SHELL = """
 title = "QUAD SHELL"
 [[group]]
@@ -67,30 +70,33 @@ force = [0.0, 0.0, -10.0]
 moment = [0.0, 5.0, 0.0]
 """
 
-# mesh, config, cell set, element type, cell type, fixed set, bc bits of its nodes, load set,
-# load case, force, moment
+# mesh, its order, config, cell set, element type, cell type, fixed set, bc bits of its nodes,
+# load set, load case, force, moment
 CASES = {
-    "hex": ("hex_block", HEX, "solid", 5, "hexahedron", "base", 63, "top", 1, [0, 0, -100],
+    "hex": ("hex_block", 1, HEX, "solid", 5, "hexahedron", "base", 63, "top", 1, [0, 0, -100],
             [0, 0, 0]),
-    "tet": ("tet_block", TET, "solid", 9, "tetra", "base", 56, "top", 2, [10, 0, -2.5],
+    "tet": ("tet_block", 1, TET, "solid", 9, "tetra", "base", 56, "top", 2, [10, 0, -2.5],
             [0, 0, 0]),
-    "shell": ("quad_shell", SHELL, "plate", 6, "quad", "clamped", 63, "edge", 1, [0, 0, -10],
-              [0, 5, 0]),
+    "tet10": ("tet_block", 2, TET10, "solid", 9, "tetra10", "base", 56, "top", 2, [10, 0, -2.5],
+              [0, 0, 0]),
+    "shell": ("quad_shell", 1, SHELL, "plate", 6, "quad", "clamped", 63, "edge", 1,
+              [0, 0, -10], [0, 5, 0]),
 }
 
 
 @pytest.mark.parametrize("case", CASES)
 def test_mesh_through_zembdeck_zemb_and_read(case, gmsh_mesh, mesh_model):
-    name, config, cells, code, cell_type, fixed, bits, loaded, lc, force, moment = CASES[case]
-    mesh_path = gmsh_mesh(name)
+    name, order, config, cells, code, cell_type, fixed, bits, loaded, lc, force, moment = \
+        CASES[case]
+    mesh_path = gmsh_mesh(name, order)
     model_path = mesh_model(mesh_path, config)
     source = meshio.read(mesh_path)
     model = zemb.read(model_path)
 
     np.testing.assert_array_equal(model.points, source.points.astype(np.float32))
     assert [b.type for b in model.cells] == [cell_type]
-    expected = np.concatenate([c for _, c in set_cells(source, cells)]) if cells != "tetra" \
-        else source.get_cells_type("tetra")
+    expected = np.concatenate([c for _, c in set_cells(source, cells)]) \
+        if cells not in ("tetra", "tetra10") else source.get_cells_type(cells)
     np.testing.assert_array_equal(model.cells[0].data, expected)
     assert set(model.cell_data["type"][0]) == {code}
     assert set(model.cell_data["group"][0]) == {1}

@@ -1,5 +1,7 @@
 """Every element type that zembdeck writes: its material, factor and element cards translate
 without a warning, and the cells come back with zembdump's mapping."""
+import subprocess
+
 import meshio
 import numpy as np
 import pytest
@@ -40,7 +42,7 @@ TYPES = {
         "material = { Ctwm = 0.25, wt = 0.283, Alpha1 = 0, Alpha2 = 0, C11 = 3.3e7, C12 = 1e7, "
         "C1s = 0, C22 = 3.3e7, C2s = 0, G = 1.15e7 }\nelement = { Thick = 0.1, Press = 5.0 }",
         "triangle"),
-    9: ("tet_block", 2, "solid", 0, f"material = {SOLID}", "tetra"),
+    9: ("tet_block", 2, "solid", 0, f"material = {SOLID}", "tetra10"),
     15: ("quad_shell", 1, "plate", 0,
          f"material = {COMPOSITE_15}\nlaminates = {LAMINATES}\nelement = {{ Lamno = 1 }}",
          "quad"),
@@ -48,7 +50,7 @@ TYPES = {
          f"material = {COMPOSITE_16}\nlaminates = {LAMINATES}\nelement = {{ Lamno = 1 }}",
          "quad"),
     38: ("tet_block", 1, "solid", 10, f"material = {THERMAL}", "tetra"),
-    48: ("tet_block", 2, "solid", 40, f"material = {THERMAL}", "tetra"),
+    48: ("tet_block", 2, "solid", 40, f"material = {THERMAL}", "tetra10"),
     39: ("hex_block", 1, "solid", 10, f"material = {THERMAL}\nelement = {{ HTgen = 2.5 }}",
          "hexahedron"),
     49: ("hex_block", 1, "solid", 40, f"material = {THERMAL}", "hexahedron"),
@@ -63,8 +65,8 @@ def test_type_translates_and_reads_back(code, gmsh_mesh, mesh_model):
     model = zemb.read(mesh_model(mesh_path, config))
     ((source_type, conn),) = set_cells(meshio.read(mesh_path), cells)
     assert [b.type for b in model.cells] == [cell_type]
-    # zembdump's cells have the corners only, also of 10-node tetrahedra.
-    corners = {"tetra10": 4, "triangle": 3}.get(source_type, conn.shape[1])
+    # A triangle is a plane or shell element whose last corner is given twice.
+    corners = {"triangle": 3}.get(source_type, conn.shape[1])
     np.testing.assert_array_equal(model.cells[0].data, conn[:, :corners])
     assert set(model.cell_data["type"][0]) == {code}
 
@@ -97,3 +99,47 @@ def test_boundary_elements_on_vertices(mesh_model, tmp_path):
     assert elements["np"].tolist() == [1, 3]
     assert elements["Tcode"].tolist() == [1, 1]
     assert elements["SD"].tolist() == [1e6, 1e6]
+
+
+# VTK's quadratic tetrahedron, as meshio orders it: the mid-side node k lies on the edge EDGES[k].
+EDGES = [(0, 1), (1, 2), (0, 2), (0, 3), (1, 3), (2, 3)]
+
+
+@pytest.mark.parametrize("code,ndyn", [(9, 0), (38, 10), (48, 40)])
+def test_ten_node_tetrahedra_come_back_as_tetra10_from_both_readers(code, ndyn, gmsh_mesh,
+                                                                    mesh_model,
+                                                                    zembdump_binary, tmp_path):
+    material = SOLID if code == 9 else THERMAL
+    model_path = mesh_model(gmsh_mesh("tet_block", 2),
+                            f"ndyn = {ndyn}\n[[group]]\ncells = \"solid\"\ntype = {code}\n"
+                            f"material = {material}\n")
+    vtu = tmp_path / "model.vtu"
+    subprocess.run([zembdump_binary, "--vtk", str(vtu), str(model_path)], check=True,
+                   capture_output=True)
+    for mesh in (zemb.read(model_path), meshio.read(vtu)):
+        assert [b.type for b in mesh.cells] == ["tetra10"]
+        conn = mesh.cells[0].data
+        for k, (a, b) in enumerate(EDGES):
+            np.testing.assert_allclose(mesh.points[conn[:, 4 + k]],
+                                       (mesh.points[conn[:, a]] + mesh.points[conn[:, b]]) / 2,
+                                       atol=1e-5)
+    np.testing.assert_array_equal(zemb.read(model_path).cells[0].data,
+                                  meshio.read(vtu).cells[0].data)
+
+
+def test_a_tetrahedron_missing_a_mid_side_node_stays_a_four_node_one(gmsh_mesh, mesh_model,
+                                                                    zembdump_binary, tmp_path):
+    model_path = mesh_model(gmsh_mesh("tet_block", 2), f"[[group]]\ncells = \"solid\"\ntype = 9\n"
+                                                       f"material = {SOLID}\n")
+    elements = zemb.read_model(model_path).groups[0].elements
+    data = bytearray(model_path.read_bytes())
+    n10 = data.find(elements[:1].tobytes()) + elements.dtype.fields["n10"][1]
+    data[n10:n10 + 4] = bytes(4)  # the first element's last mid-side node field
+    damaged = tmp_path / "damaged.lst"
+    damaged.write_bytes(bytes(data))
+    vtu = tmp_path / "model.vtu"
+    subprocess.run([zembdump_binary, "--vtk", str(vtu), str(damaged)], check=True,
+                   capture_output=True)
+    for mesh in (zemb.read(damaged), meshio.read(vtu)):
+        assert sorted((b.type, len(b.data)) for b in mesh.cells) == \
+            [("tetra", 1), ("tetra10", len(elements) - 1)]

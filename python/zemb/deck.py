@@ -28,6 +28,7 @@ from typing import Any, Callable, Dict, Iterable, Iterator, List, Optional, Sequ
 import meshio
 import numpy as np
 
+from ._version import __version__
 from . import fields
 from .elements import DECK_TYPES, LAMINATE, PLY, SECTION, Card, DeckType, Rows, node_columns
 from . import records
@@ -753,6 +754,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     parser.add_argument("-o", dest="deck", required=True,
                         help="the deck to write; - for the standard output")
     parser.add_argument("--config", required=True, help="the TOML config")
+    parser.add_argument("--version", action="version", version=f"zembdeck {__version__}")
     args = parser.parse_args(argv)
     # Every problem of the input has its own message: no Python or numpy warning on top.
     with _interruptions_end_quietly(), warnings.catch_warnings():

@@ -8,11 +8,18 @@ material card tables. A field named "-" is written blank (read and not used by t
 rule, so one of the two is given and the other written as 0.
 """
 from dataclasses import dataclass, field
+from typing import Optional
 
 import numpy as np
 
 # Corner columns of a cell, by meshio cell type: a triangle repeats its last corner, a 4-node
 # tetrahedron leaves the mid-side node fields of a 10-node type 0.
+#
+# The node fields n1 to n10 of a 10-node tetrahedron (types 9, 38, 48) are taken in meshio's
+# order, which is VTK's quadratic tetrahedron: the corners 1 to 4, then the mid-side nodes of
+# the edges 1-2, 2-3, 1-3, 1-4, 2-4, 3-4 (gmsh's own order has the last two swapped; meshio
+# reorders them when it reads a .msh file). The translator stores the fields as given, and
+# zemb.read and zembdump --vtk read them back in this order.
 LINE = {"line": [0, 1]}
 FACE = {"triangle": [0, 1, 2, 2], "quad": [0, 1, 2, 3]}
 TETRA = {"tetra": [0, 1, 2, 3] + [None] * 6, "tetra10": list(range(10))}
@@ -41,14 +48,17 @@ class Card:
     items: tuple
 
     def names(self):
+        """The names of the fields that the config gives."""
         return [name for _, kind, name in self.items if kind in "if" and name not in _COUNTS]
 
 
 def card(*items):
+    """A Card of the (width, kind, name) items given."""
     return Card(tuple(items))
 
 
 def f10(*names):
+    """Real fields of ten columns, one for each name."""
     return tuple((10, "f", n) for n in names)
 
 
@@ -58,25 +68,29 @@ class Rows:
     cards: tuple
 
     def names(self):
+        """The names of the fields of one row that the config gives."""
         return [n for c in self.cards for n in c.names()]
 
 
 @dataclass(frozen=True)
 class DeckType:
+    """What zembdeck writes for an element type: the cells it takes, its cards and fields."""
     code: int
     cells: dict  # meshio cell type -> corner columns
     element: tuple  # element card tokens, see deck.element_template
     material: tuple = ()  # cards of one material set; empty: the type has none
-    rows: Rows = None  # temperature rows of the material
+    rows: Optional[Rows] = None  # temperature rows of the material
     factor_cards: int = 0
     factor_fields: int = 4  # "*4f10" cards, or 5 for the "5f10" load-case cards
     element_fields: dict = field(default_factory=dict)  # name -> required
     extra: tuple = ()  # further group keys: "section", "laminates", "variant"
 
     def material_names(self):
+        """The names of the material fields that the config gives."""
         return [n for c in self.material for n in c.names()]
 
     def takes(self):
+        """The meshio cell types that the element type takes."""
         return sorted(self.cells)
 
 

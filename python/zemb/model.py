@@ -3,20 +3,42 @@
 The walk follows zembdump's: header, title, special nodes, nodes, the group blocks, the load
 section, the auxiliary records and the closing record. Each count is checked against the bytes
 left before anything is read, and a fault ends the walk with zembdump's own message (the byte
-offset and the record expected). Records are read as numpy views of the file's bytes, a whole
-section at a time; the cells come from the property records' node columns, one block per group
-and shape, with zembdump's mapping.
+offset and the record expected). The header's counts and sizes are compared with what the file
+holds, as zembdump's checks do; a file that disagrees with its header is damaged too. Records
+are read as numpy views of the file's bytes, a whole section at a time; the cells come from the
+property records' node columns, one block per group and shape, with zembdump's mapping.
 """
+import os
+import stat
 from dataclasses import dataclass, field
+from typing import Any, Optional, Union
 
 import meshio
 import numpy as np
 
 from . import records as R
 
+PathLike = Union[str, "os.PathLike[str]"]
+
 
 class ModelError(ValueError):
-    """A damaged or truncated model file; the message names the byte offset and the record."""
+    """A damaged or truncated model file, or one that disagrees with its header.
+
+    The message is zembdump's: the byte offset and the record expected, or the check of the
+    header against the file that fails. ``check`` names that check (None for other faults).
+    """
+
+    def __init__(self, message: str, check: Optional[str] = None) -> None:
+        super().__init__(message)
+        self.check = check
+
+
+@dataclass(frozen=True)
+class Check:
+    """A count or size that the file states, and what the file holds or its layout implies."""
+    what: str
+    stated: int
+    actual: int
 
 
 def _at(offset):
@@ -25,19 +47,23 @@ def _at(offset):
 
 @dataclass(frozen=True)
 class Layout:
+    """A record's layout in both widths, with the names zembdump gives it."""
     long_name: str
     short_name: str
-    long: np.dtype  # None for a laminate, whose size depends on its ply count
-    short: np.dtype
+    long: Optional[np.dtype]  # None for a laminate, whose size depends on its ply count
+    short: Optional[np.dtype]
 
-    def name(self, long_records):
+    def name(self, long_records: bool) -> str:
+        """The record's name in that width."""
         return self.long_name if long_records else self.short_name
 
-    def size(self, long_records):
+    def size(self, long_records: bool) -> int:
+        """The record's size in bytes in that width (0 for a laminate, which varies)."""
         dtype = self.long if long_records else self.short
         return dtype.itemsize if dtype is not None else 0
 
-    def fits(self, long_records, nbytes):
+    def fits(self, long_records: bool, nbytes: int) -> bool:
+        """Whether items of nbytes bytes are records of this layout."""
         if self.long is None:
             head, ply = R.TY15_LAMH.itemsize, R.TY15_LAMREC.itemsize
             return nbytes >= head and (nbytes - head) % ply == 0
@@ -88,7 +114,7 @@ def _prop(name, shape, nodes, matid=True):
 
 
 _HEXA = "n1 n2 n3 n4 n5 n6 n7 n8"
-_TETRA = "n1 n2 n3 n4"
+_TETRA = "n1 n2 n3 n4 n5 n6 n7 n8 n9 n10"  # four corners, then the mid-side nodes or zeros
 _TY1 = _prop("TY1_PROP", "line", "i j")
 _TY2 = _prop("TY2_PROP", "line", "i j")
 _TY3 = _prop("TY3_PROP", "face", "i j k l")
@@ -107,6 +133,8 @@ _TY40 = _prop("TY40_PROP", "face", "i j k l")
 
 @dataclass(frozen=True)
 class ElementType:
+    """An element type as its group block holds it: the header's stated sizes and counts, the
+    element record and the layouts of its arrays."""
     code: int
     name: str
     thermal: bool  # carries the thermal factor record
@@ -158,26 +186,32 @@ ELEMENT_TYPES = _types()
 
 @dataclass
 class Group:
+    """One element group block: its header, factor record, arrays and element records."""
     number: int  # 1-based
     type: int
     header: np.void
-    factor: np.void  # None when fixlen is not the factor record's size
+    factor: Optional[np.void]  # None when fixlen is not the factor record's size
     arrays: list  # numpy arrays of the decoded arrays (None where not decoded)
-    elements: np.ndarray  # the property records, None where not decoded
+    elements: Optional[np.ndarray]  # the property records, None where not decoded
 
 
 @dataclass
 class Model:
+    """Every section of a model file, as numpy records (field names as zembdump's)."""
     long_records: bool
     header: np.void
     title: str
     special_nodes: np.ndarray
     nodes: np.ndarray
     groups: list = field(default_factory=list)
-    load_cases: np.ndarray = None
-    forces: np.ndarray = None
-    centrifugal: np.void = None
-    modal: np.void = None
+    load_cases: Optional[np.ndarray] = None
+    forces: Optional[np.ndarray] = None
+    centrifugal: Optional[np.void] = None
+    modal: Optional[np.void] = None
+    # The checks of the header against the file that fail (only with strict=False), and what
+    # zembdump notes besides (groups of type 8 write no block, so fewer blocks are no fault).
+    disagreements: list = field(default_factory=list)
+    notes: list = field(default_factory=list)
 
 
 class _Walker:
@@ -186,6 +220,12 @@ class _Walker:
         self.pos = 0
         self.long = False
         self.scope = ""
+        self.disagreements = []
+        self.notes = []
+
+    def check(self, what, stated, actual):
+        if stated != actual:
+            self.disagreements.append(Check(what, int(stated), int(actual)))
 
     def left(self):
         return len(self.data) - self.pos
@@ -238,8 +278,12 @@ class _Walker:
         model = Model(self.long, header, self.title(int(header["txtlen"])), None, None)
         model.special_nodes = self.list("special nodes", SPECIAL_NODE, int(header["nsnodes"]))
         model.nodes = self.list("nodes", NODE, int(header["nnodes"]))
+        self.lchoff = self.pos
         self.groups(model)
+        self.check("lchoff", int(header["lchoff"]), self.lchoff)
         self.load_section(model)
+        self.check("bytes after the closing record", 0, self.left())
+        model.disagreements, model.notes = self.disagreements, self.notes
         return model
 
     def header(self):
@@ -253,13 +297,18 @@ class _Walker:
         self.long = version == -20
         name = MAIN_HEADER.name(self.long)
         self.peek(MAIN_HEADER.long if self.long else MAIN_HEADER.short, f"the main header {name}")
-        return self.single("main header", MAIN_HEADER)
+        header = self.single("main header", MAIN_HEADER)
+        self.check("len", int(header["len"]), MAIN_HEADER.size(self.long))
+        self.check("ghlen", int(header["ghlen"]), GROUP_HEADER.size(self.long))
+        return header
 
     def title(self, txtlen):
         if txtlen < 0:
             raise ModelError(f"{_at(self.pos)}the title length txtlen is negative ({txtlen})")
         self.need_one(txtlen, "the title text of txtlen bytes")
-        text = bytes(self.data[self.pos:self.pos + txtlen]).split(b"\0", 1)[0]
+        raw = bytes(self.data[self.pos:self.pos + txtlen])
+        self.check("zero byte ending the title", 1, 1 if raw.endswith(b"\0") else 0)
+        text = raw.split(b"\0", 1)[0]
         self.pos += txtlen
         return text.decode("latin-1")
 
@@ -274,12 +323,18 @@ class _Walker:
         return lead in (CENTRIF.size(self.long), MODE.size(self.long))
 
     def groups(self, model):
-        for number in range(1, int(model.header["ngroups"]) + 1):
+        ngroups = int(model.header["ngroups"])
+        if ngroups < 0:
+            raise ModelError(f"{_at(self.pos)}the group count ngroups is negative ({ngroups})")
+        for number in range(1, ngroups + 1):
             # A group of type 8 writes no block, so the blocks may end early: the load section
             # then follows, which begins with a zero or an auxiliary record's length.
             if self.left() >= 4 and self.load_section_follows(self.next_type(), model.header):
                 break
             model.groups.append(self.group(number))
+        if len(model.groups) < ngroups:
+            self.notes.append(f"the header counts {ngroups} groups, the file has "
+                              f"{len(model.groups)} group blocks; groups of type 8 write none")
 
     def group(self, number):
         name = f"group {number}"
@@ -292,15 +347,23 @@ class _Walker:
             raise ModelError(f"{_at(start)}expected a group header with a known element type, "
                              f"found type {code}")
         fixlen = int(head["fixlen"])
+        factor_layout = TELFACTOR if et.thermal else ELFACTOR
+        self.check("fixlen of " + name, fixlen, factor_layout.size(self.long))
+        self.check("narray of " + name, int(head["narray"]), et.narray)
+        self.check("proplen of " + name, int(head["proplen"]), et.proplen[0 if self.long else 1])
+        self.check("numnode of " + name, int(head["numnode"]), et.numnode)
+        self.check("arrayoff of " + name, int(head["arrayoff"]),
+                   GROUP_HEADER.size(self.long) + fixlen)
         if fixlen < 0:
             raise ModelError(f"{_at(start)}fixlen of {name} is negative")
-        factor_layout = TELFACTOR if et.thermal else ELFACTOR
         factor = None
         if fixlen == factor_layout.size(self.long):
             factor = self.single("element factor record", factor_layout)
         else:
             self.raw("element factor record", fixlen)
         arrays = self.arrays(et, int(head["narray"]), name)
+        self.check("propoff of " + name, int(head["propoff"]), self.pos - start)
+        self.lchoff += self.pos - start
         elements = self.properties(et, int(head["nele"]), int(head["proplen"]), name)
         self.scope = ""
         return Group(number, code, head, factor, arrays, elements)
@@ -323,6 +386,11 @@ class _Walker:
                 else:
                     out.append(self.list(title, layout, nitems))
             else:
+                if layout is not None and layout.size(self.long) > 0:
+                    self.check(f"nbytes of {title} of {name}", nbytes, layout.size(self.long))
+                else:
+                    self.notes.append(f"{title} of {name} has items of {nbytes} bytes, which no "
+                                      f"layout of {et.name} fits")
                 self.need(nitems, nbytes, self.scope + title + " item", "undecoded")
                 self.raw(title, nitems * nbytes)
                 out.append(None)
@@ -339,8 +407,18 @@ class _Walker:
         return self.list("element records", et.prop.layout, nele)
 
     def load_section(self, model):
-        model.load_cases = self.list("load cases", LOAD_CASE, int(model.header["nlcase"]))
-        model.forces = self.list("nodal forces and moments", FORCE, int(model.header["nfmlc"]))
+        cases = self.list("load cases", LOAD_CASE, int(model.header["nlcase"]))
+        numbers = cases["number"].astype(np.int64)
+        running = np.concatenate(([0], np.cumsum(numbers)))
+        offsets = cases["offset"].astype(np.int64)
+        for k in np.flatnonzero(offsets != running[:-1]).tolist():
+            self.check(f"offset of load case {k + 1}", int(offsets[k]), int(running[k]))
+        self.check("nfmlc", int(model.header["nfmlc"]), int(running[-1]))
+        forces = self.list("nodal forces and moments", FORCE, int(model.header["nfmlc"]))
+        node = forces["node"].astype(np.int64)
+        strays = int(((node < 1) | (node > int(model.header["nnodes"]))).sum())
+        self.check("forces on nodes that the file does not have", 0, strays)
+        model.load_cases, model.forces = cases, forces
         self.auxiliary(model)
 
     def auxiliary(self, model):
@@ -351,24 +429,70 @@ class _Walker:
                 head_type, "an auxiliary record or the closing record"))
             if length == 0 and kind == 0:
                 self.single("closing record", CLOSING)
-                return
+                break
             layout = {1: CENTRIF, 2: MODE}.get(kind)
             if layout is None or found & kind:
                 raise ModelError(
                     f"{_at(self.pos)}expected an auxiliary record (id 1 or 2, once each) or the "
                     f"closing record (two zeros), found len {length} and id {kind}")
             found |= kind
+            title = "centrifugal record" if kind == 1 else "modal record"
+            record = self.single(title, layout)
+            self.check("len of the " + title, length, layout.size(self.long))
             if kind == 1:
-                model.centrifugal = self.single("centrifugal record", layout)
+                model.centrifugal = record
             else:
-                model.modal = self.single("modal record", layout)
+                model.modal = record
+        # flaux: 1 for the centrifugal record, 2 for the modal one.
+        self.check("flaux", int(model.header["flaux"]), found)
 
 
-def read_model(path):
-    """The model file's records, section by section (numpy views of the file's bytes)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    return _Walker(data).walk()
+def _kind(mode: int) -> str:
+    if stat.S_ISDIR(mode):
+        return "a directory"
+    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
+        return "a device"
+    if stat.S_ISFIFO(mode):
+        return "a pipe"
+    if stat.S_ISSOCK(mode):
+        return "a socket"
+    return "not a regular file"
+
+
+def _read_regular_file(path: PathLike) -> bytes:
+    """The bytes of a regular file. A directory, device, pipe or socket is refused before it is
+    opened (a pipe might block the open, a device never end), and again after the open, in
+    case the name was replaced meanwhile."""
+    if not stat.S_ISREG(os.stat(path).st_mode):
+        raise ModelError(f"not a regular file ({_kind(os.stat(path).st_mode)})")
+    fd = os.open(path, os.O_RDONLY | getattr(os, "O_BINARY", 0) | getattr(os, "O_NONBLOCK", 0))
+    with os.fdopen(fd, "rb") as f:
+        mode = os.fstat(fd).st_mode
+        if not stat.S_ISREG(mode):
+            raise ModelError(f"not a regular file ({_kind(mode)})")
+        return f.read()
+
+
+def _disagreement(found: list) -> ModelError:
+    first: Check = found[0]
+    text = f"{first.what}: the file says {first.stated}, expected {first.actual}"
+    if len(found) > 1:
+        more = len(found) - 1
+        text += f" (and {more} more disagreement{'s' if more > 1 else ''})"
+    return ModelError(text, check=first.what)
+
+
+def read_model(path: PathLike, strict: bool = True) -> Model:
+    """Every section of the model file at path, as numpy records (views of the file's bytes).
+
+    Raises ModelError for a damaged or truncated file and, unless strict is False, for one
+    whose header disagrees with what it holds (the failing checks are then in
+    ``Model.disagreements``). Only a regular file is read; OSError when it cannot be.
+    """
+    model = _Walker(_read_regular_file(path)).walk()
+    if strict and model.disagreements:
+        raise _disagreement(model.disagreements)
+    return model
 
 
 # ---- the mesh ----------------------------------------------------------------------------------
@@ -390,12 +514,30 @@ def _face_blocks(corners):
             yield _FACE_TYPES[count], rows, kept
 
 
+def _inside(nodes, nnodes):
+    return ((nodes >= 1) & (nodes <= nnodes)).all(axis=1)
+
+
+def _tetra_blocks(nodes, nnodes):
+    """A tetrahedron whose six mid-side node fields all name a node is a 10-node one (in
+    meshio's order, as zembdeck writes them), any other a 4-node one."""
+    ten = (nodes[:, 4:] != 0).all(axis=1)
+    four_rows = np.flatnonzero(~ten & _inside(nodes[:, :4], nnodes))
+    ten_rows = np.flatnonzero(ten & _inside(nodes, nnodes))
+    if four_rows.size or not ten_rows.size:
+        yield "tetra", four_rows, nodes[four_rows, :4] - 1
+    if ten_rows.size:
+        yield "tetra10", ten_rows, nodes[ten_rows] - 1
+
+
 def _group_blocks(group, prop, nnodes):
     """(meshio cell type, rows of the group's records, 0-based points) per shape."""
     elements = group.elements
     corners = np.stack([elements[name].astype(np.int64) for name in prop.nodes], axis=1)
-    inside = ((corners >= 1) & (corners <= nnodes)).all(axis=1)
-    rows = np.flatnonzero(inside)
+    if prop.shape == "tetra":
+        yield from _tetra_blocks(corners, nnodes)
+        return
+    rows = np.flatnonzero(_inside(corners, nnodes))
     points = corners[rows] - 1
     if prop.shape == "face":
         for cell_type, sub, kept in _face_blocks(points):
@@ -404,7 +546,8 @@ def _group_blocks(group, prop, nnodes):
         yield prop.shape, rows, points
 
 
-def to_mesh(model):
+def to_mesh(model: Model) -> Any:
+    """The meshio.Mesh of a model read by read_model (see read)."""
     nodes = model.nodes
     points = np.ascontiguousarray(nodes["ptt"])
     cells, group_data, type_data, matid_data = [], [], [], []
@@ -430,7 +573,13 @@ def to_mesh(model):
     )
 
 
-def read(path):
-    """The model file at path as a meshio.Mesh: points, cells per group and shape, point data
-    bc and temp, cell data group, type and matid; info holds the title and the load section."""
-    return to_mesh(read_model(path))
+def read(path: PathLike, strict: bool = True) -> Any:
+    """The model file at path as a meshio.Mesh.
+
+    Points; cells, one block per group and shape (``vertex``, ``line``, ``triangle``, ``quad``,
+    ``tetra``, ``tetra10``, ``hexahedron``) with the cells of ``zembdump --vtk``; point data
+    ``bc`` (boundary-code bits) and ``temp``; cell data ``group``, ``type`` and ``matid``;
+    ``info`` holds the title, the record width and the load section (``load_cases``,
+    ``forces``). Raises ModelError as read_model does.
+    """
+    return to_mesh(read_model(path, strict=strict))

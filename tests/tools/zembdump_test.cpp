@@ -499,13 +499,22 @@ TYPED_TEST(ZembdumpTest, DisagreementsWithTheHeaderAreReported) {
   }
   std::string path = this->write(s.bytes);
   Result r = dump({path});
-  EXPECT_EQ(r.status, 0) << r.err;
+  // The listing is written whole, and the status says the file is damaged, naming the first
+  // disagreement.
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zembdump: " + path + ": propoff of group 1: the file says " +
+                       (lng ? "214, expected 210" : "158, expected 154") +
+                       " (and 1 more disagreement)\n");
   EXPECT_NE(r.out.find("    !!  flaux: the file says 1, expected 3\n"), std::string::npos);
   EXPECT_NE(r.out.find(lng ? "    !!  propoff of group 1: the file says 214, expected 210\n"
                            : "    !!  propoff of group 1: the file says 158, expected 154\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\n2 disagreements ("), std::string::npos);
+  Result json = dump({"--json", path});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.err, r.err);
+  EXPECT_NE(json.out.find("\"disagreements\": 2"), std::string::npos);
 }
 
 TEST(Zembdump, GarbageAndImpossibleCountsAreRefused) {
@@ -533,6 +542,8 @@ TEST(Zembdump, GarbageAndImpossibleCountsAreRefused) {
        "byte 97: the count of special nodes records is negative (-3)"},
       {"negative title length", patched(offsetof(LONG_MAIN_HDR, txtlen), -1),
        "byte 84: the title length txtlen is negative (-1)"},
+      {"negative group count", patched(offsetof(LONG_MAIN_HDR, ngroups), -2),
+       ": the group count ngroups is negative (-2)"},
       // Group 1's array header claims a billion materials of 16 bytes.
       {"huge array", patched(315 + 32 + 154, 1000000000),
        " of 1000000000 (TY1_MAT, 16 bytes), but the file ends at byte"},

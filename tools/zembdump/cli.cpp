@@ -35,9 +35,10 @@ const char kUsage[] =
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
-    "Disagreements between the header and the file are reported and do not change the exit\n"
-    "status: 0 when the file could be read to its end, 1 on any error (a damaged file, an\n"
-    "output that cannot be written), 2 on a wrong command line.\n";
+    "Exit status: 0 when the file could be read to its end and agrees with its header, 1 on\n"
+    "any error (a damaged file, a disagreement between the header and the file, an output\n"
+    "that cannot be written; the outputs are written all the same where the file could be\n"
+    "read to its end), 2 on a wrong command line.\n";
 
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
@@ -167,6 +168,30 @@ std::string open_model(const std::string& path, Descriptor& fd, struct stat& st)
   return "";
 }
 
+// The checks of the header against the file that fail: how many, and the first of them.
+class Disagreements : public Sink {
+ public:
+  void check(const Check& c) override {
+    if (c.ok()) return;
+    if (count_++ == 0) first_ = c;
+  }
+  // Empty when the file agrees with its header.
+  std::string message() const {
+    if (count_ == 0) return "";
+    std::string text = first_.what + ": the file says " + std::to_string(first_.stated) +
+                       ", expected " + std::to_string(first_.actual);
+    if (count_ > 1) {
+      text += " (and " + std::to_string(count_ - 1) + " more disagreement" +
+              (count_ > 2 ? "s" : "") + ")";
+    }
+    return text;
+  }
+
+ private:
+  int64_t count_ = 0;
+  Check first_;
+};
+
 // Writes the mesh to the file named by --vtk. The file is opened without truncating it, and
 // truncated only once it is known not to be the model itself under another name.
 int write_vtk_file(const Options& o, const FileId& model_id, const Model& model,
@@ -281,17 +306,28 @@ int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kFailed;
   }
   const Model m{model.get(), static_cast<int64_t>(st.st_size)};
+  // A file that disagrees with its header is damaged: its outputs are written, as they show
+  // where, and the status says so.
+  Disagreements disagreements;
+  auto status = [&] {
+    if (!flushed(out, err)) return kFailed;
+    if (std::string text = disagreements.message(); !text.empty()) {
+      err << "zembdump: " << o.file << ": " << text << "\n";
+      return kFailed;
+    }
+    return kOk;
+  };
   try {
     if (!o.json && o.vtk.empty()) {
       if (std::optional<std::string> fault = write_listing(out, o.file, m)) {
         err << "zembdump: " << o.file << ": " << *fault << "\n";
         return kFailed;
       }
-      return flushed(out, err) ? kOk : kFailed;
+      walk_again(m, disagreements, std::nullopt);
+      return status();
     }
     // Nothing is written for a file that cannot be read to its end.
-    Sink validation;
-    if (std::optional<std::string> fault = walk_model(m, validation)) {
+    if (std::optional<std::string> fault = walk_model(m, disagreements)) {
       err << "zembdump: " << o.file << ": " << *fault << "\n";
       return kFailed;
     }
@@ -311,7 +347,7 @@ int dump_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "zembdump: " << o.file << ": changed while it was read (" << changed.message << ")\n";
     return kFailed;
   }
-  return flushed(out, err) ? kOk : kFailed;
+  return status();
 }
 
 }  // namespace zembdump

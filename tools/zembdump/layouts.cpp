@@ -3,11 +3,13 @@
 // order), so the listing and the JSON use exactly the names of the declarations in records.h.
 #include "layouts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "groups/element_types.h"
@@ -116,6 +118,19 @@ constexpr Layout one(const char* name) {
 
 void set_cell(ElementCorners* cell, Shape shape, std::vector<int64_t> nodes, int64_t matid) {
   if (cell) *cell = {shape, std::move(nodes), matid};
+}
+
+// A tetrahedron is a 10-node one when all six mid-side node fields name a node (in the order
+// of VTK's quadratic tetrahedron, as zembdeck writes them: edges 1-2, 2-3, 1-3, 1-4, 2-4, 3-4),
+// and a 4-node one otherwise.
+template <class R>
+std::vector<int64_t> tetra_nodes(const R& r) {
+  std::vector<int64_t> nodes{r.n1, r.n2, r.n3, r.n4};
+  const int64_t mid[] = {r.n5, r.n6, r.n7, r.n8, r.n9, r.n10};
+  if (std::all_of(std::begin(mid), std::end(mid), [](int64_t n) { return n != 0; })) {
+    nodes.insert(nodes.end(), std::begin(mid), std::end(mid));
+  }
+  return nodes;
 }
 
 // ---- file frame and nodes ---------------------------------------------------------------------
@@ -239,7 +254,7 @@ constexpr auto ty7 = [](Fields& f, const auto& r, ElementCorners* c) {
 constexpr auto ty9 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(n1), F(n2), F(n3), F(n4), F(n5), F(n6), F(n7), F(n8), F(n9), F(n10), F(Matid), A(Sload);
   F(Iorder), F(Tref);
-  set_cell(c, Shape::kTetra, {r.n1, r.n2, r.n3, r.n4}, r.Matid);
+  set_cell(c, Shape::kTetra, tetra_nodes(r), r.Matid);
 };
 constexpr auto ty13 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(pri), F(sec), F(nb), F(nn);
@@ -260,7 +275,7 @@ constexpr auto ty35 = [](Fields& f, const auto& r, ElementCorners* c) {
 constexpr auto ty38 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(n1), F(n2), F(n3), F(n4), F(n5), F(n6), F(n7), F(n8), F(n9), F(n10), F(Matid), F(Maxis);
   F(RSint), F(Tint), A(BCface);
-  set_cell(c, Shape::kTetra, {r.n1, r.n2, r.n3, r.n4}, r.Matid);
+  set_cell(c, Shape::kTetra, tetra_nodes(r), r.Matid);
 };
 constexpr auto ty39 = [](Fields& f, const auto& r, ElementCorners* c) {
   F(n1), F(n2), F(n3), F(n4), F(n5), F(n6), F(n7), F(n8), F(Matid), F(Maxis), F(RSint);

@@ -84,10 +84,17 @@ struct Array {
   const char* after;
 };
 
+// A grid without cells is one that meshio cannot read (nor write so that it reads it back):
+// such a model's grid gets one poly-vertex cell of all its nodes instead, with group, type and
+// material 0, which ParaView shows as the nodes and meshio reads as points without cells.
+constexpr uint8_t kPolyVertex = 2;
+
 class Vtu {
  public:
   Vtu(Writer& w, const Model& model, const MeshCounts& counts, bool ascii)
-      : w_(w), model_(model), n_(counts), ascii_(ascii) {}
+      : w_(w), model_(model), n_(counts), ascii_(ascii), placeholder_(counts.cells == 0) {
+    if (placeholder_) n_ = {counts.points, 1, counts.points};
+  }
 
   void write() {
     w_ << "<?xml version=\"1.0\"?>\n"
@@ -147,7 +154,7 @@ class Vtu {
     const char* offset_type = wide ? "Int64" : "Int32";
     const int64_t points = n_.points, cells = n_.cells, id_size = ascii_ ? 8 : 4;
     auto points_of = [this](auto put) { return [this, put] { each_point(model_, put); }; };
-    auto cells_of = [this](auto put) { return [this, put] { each_cell(model_, put); }; };
+    auto cells_of = [this](auto put) { return [this, put] { each_grid_cell(put); }; };
     return {
         {"      <PointData Scalars=\"temp\">\n", "Int32", "bc", 1, 4 * points,
          points_of([this](const MeshPoint& p) { value(int32_t{p.bc}); }), ""},
@@ -166,7 +173,7 @@ class Vtu {
         {"", offset_type, "offsets", 1, (wide ? 8 : 4) * cells,
          [this, wide] {
            int64_t end = 0;
-           each_cell(model_, [&](const MeshCell& c) {
+           each_grid_cell([&](const MeshCell& c) {
              end += c.npoints;
              if (wide) {
                value(end);
@@ -181,6 +188,18 @@ class Vtu {
     };
   }
 
+  // Each cell of the grid, handed to put: the model's, or the placeholder.
+  template <class Put>
+  void each_grid_cell(Put put) {
+    if (!placeholder_) {
+      each_cell(model_, put);
+      return;
+    }
+    MeshCell all;
+    all.npoints = n_.points;
+    put(all);
+  }
+
   void coordinates(const MeshPoint& p) {
     if (!ascii_) {
       float xyz[3] = {p.x, p.y, p.z};
@@ -191,6 +210,10 @@ class Vtu {
   }
 
   void corners(const MeshCell& c) {
+    if (placeholder_) {
+      every_point_number();
+      return;
+    }
     if (!ascii_) {
       for (int64_t k = 0; k < c.npoints; ++k) value(static_cast<int32_t>(c.points[k]));
       return;
@@ -200,11 +223,24 @@ class Vtu {
     w_ << "\n";
   }
 
+  // The placeholder's points, 0 to n - 1, as corners() writes a cell's.
+  void every_point_number() {
+    if (!ascii_) {
+      for (int64_t k = 0; k < n_.points; ++k) value(static_cast<int32_t>(k));
+      return;
+    }
+    for (int64_t k = 0; k < n_.points; ++k) {
+      w_ << (k % 8 == 0 ? "          " : " ") << k;
+      if (k % 8 == 7 || k + 1 == n_.points) w_ << "\n";
+    }
+  }
+
   void type(const MeshCell& c) {
+    const uint8_t code = placeholder_ ? kPolyVertex : uint8_t{c.vtk};
     if (ascii_) {
-      value(int{c.vtk});
+      value(int{code});
     } else {
-      value(uint8_t{c.vtk});
+      value(code);
     }
   }
 
@@ -236,6 +272,7 @@ class Vtu {
   const Model& model_;
   MeshCounts n_;
   bool ascii_;
+  bool placeholder_;
   int64_t column_ = 0;
 };
 

@@ -54,7 +54,8 @@ enum VtkType : uint8_t {
   kTriangle = 5,
   kQuad = 9,
   kTetra = 10,
-  kHexa = 12
+  kHexa = 12,
+  kQuadraticTetra = 24
 };
 
 struct MeshPoint {
