@@ -1,5 +1,6 @@
 #include "input/forstuff.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -297,6 +298,7 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
     run.reader.card_len = control_bytes(run, run.reader.card, run.reader.card_len);
   if (std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len)))
     tab_in_fixed_card(run);
+  run.reader.card_format = format;
   const char* const names = run.diag.card_names;
   run.diag.card_names = nullptr;
   if (run.diag.mode == DeckMode::kEcho) echo_fixed_card(run, format, names);
@@ -430,6 +432,45 @@ double field_real(const char* ascii, size_t* taken) {
 
 }  // namespace
 
+bool fixed_item(const Run& run, int item, double* value, int32_t* column) {
+  const char* f = run.reader.card_format;
+  if (!f || run.reader.last_card_free) return false;
+  int32_t col = 0;
+  for (int stored = 0;;) {
+    while (*f == ' ') ++f;
+    if (*f == '\0') return false;
+    if (*f == '*') ++f;
+    int repeat = 0, width = 0;
+    while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
+    const char letter = *f;
+    if (letter != '\0') ++f;
+    while (is_digit(*f)) width = width * 10 + (*f++ - '0');
+    while (*f != ' ' && *f != '\0') ++f;
+    if (width == 0) width = 1;
+    for (int k = 0; k < (repeat == 0 ? 1 : repeat); ++k, col += width) {
+      if (!stores_value(letter)) continue;
+      if (stored++ != item) continue;
+      const int32_t len = run.reader.card_len;
+      const int32_t take = std::max(0, std::min(width, std::min(kFieldMax, len - col)));
+      const std::string field(run.reader.card + std::min(col, len), static_cast<size_t>(take));
+      const char* stop;
+      size_t taken;
+      if (letter == 'I')
+        *value = field_integer(field.c_str(), &stop);
+      else if (letter == 'i')
+        *value = static_cast<int16_t>(field_integer(field.c_str(), &stop));
+      else
+        *value = letter == 'f' ? static_cast<float>(field_real(field.c_str(), &taken))
+                               : field_real(field.c_str(), &taken);
+      // At the field's text, past the blanks that right-justify it.
+      int32_t lead = 0;
+      while (lead < take - 1 && (field[static_cast<size_t>(lead)] == ' ')) ++lead;
+      *column = col + lead;
+      return letter != 'A' && letter != 'a';
+    }
+  }
+}
+
 double ascii2double(const char* ascii) {
   size_t taken;
   return field_real(ascii, &taken);
@@ -542,14 +583,19 @@ const char* after_bare_exponent(const char* start, const char* stop);
 
 // The values on a line (a C string) as the real reader takes them: a number starts at a digit,
 // sign or point and runs to the next separator, to a sign that starts a second number, or past
-// an exponent letter without digits.
-int32_t values_on(const char* line) {
+// an exponent letter without digits. Counts them up to the one of the given index (from 0), and
+// returns where that one starts, or nullptr when the line holds no more values than *count.
+const char* find_value(const char* line, int32_t index, int32_t* count) {
   int32_t n = 0;
   for (const char* p = line; *p;) {
     const char c = *p;
     if (!is_digit(c) && c != '+' && c != '-' && c != '.') {
       ++p;
       continue;
+    }
+    if (n == index) {
+      *count = n;
+      return p;
     }
     ++n;
     const char* start = p;
@@ -568,6 +614,13 @@ int32_t values_on(const char* line) {
       exponent = false;
     }
   }
+  *count = n;
+  return nullptr;
+}
+
+int32_t values_on(const char* line) {
+  int32_t n;
+  find_value(line, -1, &n);
   return n;
 }
 
@@ -681,6 +734,10 @@ const char* after_bare_exponent(const char* start, const char* stop) {
 }
 
 }  // namespace
+
+const char* value_on_line(const char* line, int32_t index, int32_t* count) {
+  return find_value(line, index, count);
+}
 
 // The line ends in a NUL at for_len, which the scans below use as their stop.
 
