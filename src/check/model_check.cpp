@@ -196,19 +196,28 @@ void measure(Run& run, const ElementFacts& f, const int32_t* nodes, const Elemen
   }
 }
 
-// The nodes an element holds join one part; those a gap or boundary element names are also
-// joined for the search for cracks.
+bool same_point(const ModelCheck& m, uint32_t a, uint32_t b) {
+  const fpoint3st &p = m.xyz[a], &q = m.xyz[b];
+  const double tol = kSamePoint * m.extent;
+  return std::fabs(double{p.x} - q.x) <= tol && std::fabs(double{p.y} - q.y) <= tol &&
+         std::fabs(double{p.z} - q.z) <= tol;
+}
+
+// The nodes an element holds join one part. For the search for cracks, the nodes that a gap,
+// rigid or boundary element names are joined, and so are two nodes at one point that one
+// element holds: no crack runs between them.
 void hold(ModelCheck& m, const int32_t* nodes, int held, int joined, int32_t line) {
   const auto first = static_cast<uint32_t>(nodes[0] - 1);
   for (int k = 0; k < held; ++k) {
     if (nodes[k] == 0) continue;
     const auto n = static_cast<uint32_t>(nodes[k] - 1);
-    if (m.first_element[n] == 0)
-      m.first_element[n] = line;
-    else if (m.first_element[n] != line)
-      m.flags[n] |= ModelCheck::kSeveral;
+    if (m.first_element[n] == 0) m.first_element[n] = line;
     m.flags[n] |= ModelCheck::kHeld;
     join(m.part, first, n);
+    for (int j = 0; j < k; ++j)
+      if (nodes[j] != 0 && nodes[j] != nodes[k] &&
+          same_point(m, static_cast<uint32_t>(nodes[j] - 1), n))
+        join(m.joint, static_cast<uint32_t>(nodes[j] - 1), n);
   }
   for (int k = 1; k < joined; ++k)
     if (nodes[k] != 0) join(m.joint, first, static_cast<uint32_t>(nodes[k] - 1));
@@ -283,9 +292,7 @@ void cracks(Run& run) {
         j = first_from(j, {b[0], b[1], a[2] - tol});
       } else {
         const uint32_t p = std::min(order[i], order[j]), q = std::max(order[i], order[j]);
-        const bool one_element = !((m.flags[p] | m.flags[q]) & ModelCheck::kSeveral) &&
-                                 m.first_element[p] == m.first_element[q];
-        if (!one_element && root(m.joint, p) != root(m.joint, q))
+        if (root(m.joint, p) != root(m.joint, q))
           report_at_deck_line(run, Finding::kCrack, m.line[q], -1,
                               "nodes " + std::to_string(p + 1) + " and " + std::to_string(q + 1) +
                                   " are at one point, but no element holds both and no gap, "
