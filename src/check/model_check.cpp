@@ -199,6 +199,7 @@ void measure(Run& run, const ElementFacts& f, const int32_t* nodes, const Elemen
 bool same_point(const ModelCheck& m, uint32_t a, uint32_t b) {
   const fpoint3st &p = m.xyz[a], &q = m.xyz[b];
   const double tol = kSamePoint * m.extent;
+  // Most corners of an element differ in x: one test tells.
   return std::fabs(double{p.x} - q.x) <= tol && std::fabs(double{p.y} - q.y) <= tol &&
          std::fabs(double{p.z} - q.z) <= tol;
 }
@@ -255,8 +256,24 @@ void unheld_nodes(Run& run) {
   }
 }
 
-// Pairs of held nodes closer than the tolerance, found in the nodes sorted by x, y and z: the
-// search for the partners of one node jumps over every run of the order that cannot hold one.
+// The order of the axes in which the nodes are nearest to sorted already, so that sorting
+// them moves little: a generated mesh numbers its nodes along one axis after another.
+std::array<int, 3> axes_by_order(const ModelCheck& m, const std::vector<uint32_t>& nodes) {
+  std::array<int64_t, 3> falls{};
+  for (size_t k = 1; k < nodes.size(); ++k) {
+    const fpoint3st &a = m.xyz[nodes[k - 1]], &b = m.xyz[nodes[k]];
+    falls[0] += b.x < a.x;
+    falls[1] += b.y < a.y;
+    falls[2] += b.z < a.z;
+  }
+  std::array<int, 3> axes{0, 1, 2};
+  std::stable_sort(axes.begin(), axes.end(), [&](int a, int b) { return falls[a] < falls[b]; });
+  return axes;
+}
+
+// Pairs of held nodes closer than the tolerance, found in the nodes sorted by their three
+// coordinates: the search for the partners of one node jumps over every run of the order that
+// cannot hold one. The pairs are told in deck order, the first ten of them.
 void cracks(Run& run) {
   ModelCheck& m = model(run);
   const double tol = kSamePoint * m.extent;
@@ -264,23 +281,38 @@ void cracks(Run& run) {
   order.clear();
   for (uint32_t n = 0; n < m.xyz.size(); ++n)
     if (m.flags[n] & ModelCheck::kHeld) order.push_back(n);
+  const std::array<int, 3> axes = axes_by_order(m, order);
+  using Key = std::array<double, 3>;
   auto key = [&](uint32_t n) {
-    const fpoint3st& p = m.xyz[n];
-    return std::array<double, 3>{p.x, p.y, p.z};
+    float c[3];
+    std::memcpy(c, &m.xyz[n], sizeof c);
+    return Key{c[axes[0]], c[axes[1]], c[axes[2]]};
   };
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return key(a) < key(b) || (key(a) == key(b) && a < b); });
-  auto first_from = [&](size_t from, std::array<double, 3> k) {
+  auto before = [&](uint32_t a, uint32_t b) {
+    const Key ka = key(a), kb = key(b);
+    return ka != kb ? ka < kb : a < b;
+  };
+  if (!std::is_sorted(order.begin(), order.end(), before))
+    std::sort(order.begin(), order.end(), before);
+  auto first_from = [&](size_t from, const Key& k) {
     return static_cast<size_t>(
         std::lower_bound(order.begin() + static_cast<std::ptrdiff_t>(from), order.end(), k,
-                         [&](uint32_t n, const std::array<double, 3>& v) { return key(n) < v; }) -
+                         [&](uint32_t n, const Key& v) { return key(n) < v; }) -
         order.begin());
   };
+
+  struct Pair {
+    int32_t line;  // of the later node's card
+    uint32_t p, q;
+    bool operator<(const Pair& o) const { return line != o.line ? line < o.line : p < o.p; }
+  };
+  std::vector<Pair> first;  // the pairs of the first cards, at most kShown of them
+  int64_t pairs = 0;
   constexpr double kInf = HUGE_VAL;
   for (size_t i = 0; i < order.size(); ++i) {
-    const auto a = key(order[i]);
+    const Key a = key(order[i]);
     for (size_t j = i + 1; j < order.size();) {
-      const auto b = key(order[j]);
+      const Key b = key(order[j]);
       if (b[0] > a[0] + tol) break;
       if (b[1] > a[1] + tol) {
         j = first_from(j, {b[0], kInf, kInf});
@@ -292,16 +324,27 @@ void cracks(Run& run) {
         j = first_from(j, {b[0], b[1], a[2] - tol});
       } else {
         const uint32_t p = std::min(order[i], order[j]), q = std::max(order[i], order[j]);
-        if (root(m.joint, p) != root(m.joint, q))
-          report_at_deck_line(run, Finding::kCrack, m.line[q], -1,
-                              "nodes " + std::to_string(p + 1) + " and " + std::to_string(q + 1) +
-                                  " are at one point, but no element holds both and no gap, "
-                                  "rigid or boundary element joins them: the mesh has a crack "
-                                  "there");
+        if (root(m.joint, p) != root(m.joint, q)) {
+          ++pairs;
+          first.push_back({m.line[q], p, q});
+          std::push_heap(first.begin(), first.end());
+          if (first.size() > kShown) {
+            std::pop_heap(first.begin(), first.end());
+            first.pop_back();
+          }
+        }
         ++j;
       }
     }
   }
+  std::sort_heap(first.begin(), first.end());
+  for (const Pair& c : first)
+    report_at_deck_line(run, Finding::kCrack, c.line, -1,
+                        "nodes " + std::to_string(c.p + 1) + " and " + std::to_string(c.q + 1) +
+                            " are at one point, but no element holds both and no gap, rigid or "
+                            "boundary element joins them: the mesh has a crack there");
+  for (int64_t k = static_cast<int64_t>(first.size()); k < pairs; ++k)
+    show_finding(run, Finding::kCrack);
 }
 
 // In a static analysis every part of the model needs a support: a node fixed in a translation
@@ -448,7 +491,8 @@ void model_group_done(Run& run) {
     report_at_value(run, Severity::kWarning, place.offset, place.line, f.node_line, f.node_value,
                     where(run, place) + ": the solid is turned inside out: its volume is " +
                         (odd == 0 ? "negative" : "positive") + " where " + std::to_string(others) +
-                        " other solids of the group have it " +
+                        (others == 1 ? " other solid of the group has it "
+                                     : " other solids of the group have it ") +
                         (odd == 0 ? "positive" : "negative") +
                         " (its nodes go round the other way)");
   }

@@ -249,9 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                       loads(),
                   {":11: warning: nodes 2 and 9 are at one point, but no element holds both and "
                    "no gap, rigid or boundary element joins them: the mesh has a crack there",
-                   ":15: warning: nodes 6 and 13 are at one point, but no element holds both and "
-                   "no gap, rigid or boundary element joins them: the mesh has a crack there",
                    ":14: warning: nodes 3 and 12 are at one point, but no element holds both and "
+                   "no gap, rigid or boundary element joins them: the mesh has a crack there",
+                   ":15: warning: nodes 6 and 13 are at one point, but no element holds both and "
                    "no gap, rigid or boundary element joins them: the mesh has a crack there",
                    ":18: warning: nodes 7 and 16 are at one point, but no element holds both and "
                    "no gap, rigid or boundary element joins them: the mesh has a crack there",
@@ -376,7 +376,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST(ModelCheck, ExampleAndTestDecksGiveNoFinding) {
   for (const char* dir : {"/examples", "/tests/decks"}) {
     for (const auto& e : std::filesystem::directory_iterator(std::string(ZEMB_SOURCE_DIR) + dir)) {
-      if (e.path().extension() != ".dat" || e.path().filename() == "truss.dat") continue;
+      if (e.path().extension() != ".dat") continue;
       Outcome r = run_zemb({"--check", e.path().string()});
       EXPECT_EQ(r.status, 0) << r.out;
       EXPECT_EQ(r.out, e.path().string() + ": 0 errors, 0 warnings\n");
