@@ -249,8 +249,10 @@ void unheld_nodes(Run& run) {
   const ModelCheck& m = model(run);
   for (size_t n = 0; n < m.xyz.size(); ++n) {
     if ((m.flags[n] & ModelCheck::kHeld) || m.bc[n] == 63) continue;
+    const bool orients = m.flags[n] & ModelCheck::kOrients;
     report_at_deck_line(run, Finding::kUnheldNode, m.line[n], -1,
                         "node " + std::to_string(n + 1) +
+                            (orients ? ", which an element names only for its direction," : "") +
                             " belongs to no element and is not fixed in all six degrees of "
                             "freedom: the model cannot hold it");
   }
@@ -445,7 +447,7 @@ void model_element(Run& run, const uint8_t* rec, const ElementPlace& place) {
   const ElementFacts& f = m.type->facts;
   if ((place.element - 1) % kAnchorEvery == 0) keep_anchor(m, place.line, place.offset);
   int32_t nodes[10] = {};
-  const int named = std::max<int>(f.held, f.joined);
+  const int named = std::max({int{f.held}, int{f.named}, int{f.joined}});
   std::memcpy(nodes, rec, sizeof(int32_t) * static_cast<size_t>(std::min(named, 10)));
   // Nodes outside the deck have been named already; nothing else is said of the element.
   const auto count = static_cast<int64_t>(m.xyz.size());
@@ -455,6 +457,8 @@ void model_element(Run& run, const uint8_t* rec, const ElementPlace& place) {
     return;
   }
   hold(m, nodes, f.held, f.joined, place.line);
+  for (int k = f.held; k < named; ++k)
+    if (nodes[k] != 0) m.flags[static_cast<size_t>(nodes[k] - 1)] |= ModelCheck::kOrients;
   if (f.shape == Shape::kBoundary)
     m.flags[static_cast<size_t>(nodes[0] - 1)] |= ModelCheck::kBoundary;
   measure(run, f, nodes, place);

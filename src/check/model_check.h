@@ -29,11 +29,9 @@ enum class Finding : uint8_t {
 
 struct ModelCheck {
   // Of each node, by its position from 0.
-  enum NodeFlag : uint8_t {
-    kHeld = 1,
-    kSeveral = 2,
-    kBoundary = 4
-  };  // kBoundary: a boundary element acts on it
+  // kHeld: an element holds it; kBoundary: a boundary element acts on it; kOrients: an
+  // element names it only for its direction.
+  enum NodeFlag : uint8_t { kHeld = 1, kBoundary = 2, kOrients = 4 };
   std::vector<fpoint3st> xyz;
   std::vector<uint8_t> bc;
   std::vector<uint8_t> flags;

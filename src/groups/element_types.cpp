@@ -229,6 +229,7 @@ constexpr ElementType kTypes[] = {
         .facts = {.shape = Shape::kLine,
                   .corners = 2,
                   .held = 2,
+                  .named = 3,  // k orients the beam
                   .matid_at = offsetof(LONG_TY2_PROP, Matid),
                   .matid_value = 4},
         .material = {.modulus = 1, .density = 4, .mass = 3},
@@ -254,6 +255,7 @@ constexpr ElementType kTypes[] = {
         .facts = {.shape = Shape::kArea,
                   .corners = 4,
                   .held = 4,
+                  .named = 5,  // o orients the plate
                   .matid_at = offsetof(LONG_TY6_PROP, Matid),
                   .thick_at = offsetof(LONG_TY6_PROP, Thick),
                   .matid_value = 6,
@@ -270,7 +272,12 @@ constexpr ElementType kTypes[] = {
         .proplen_short = sizeof(SHORT_TY7_PROP),
         .numnode = 5,
         .factors = {-1, -1, -1, -1, 0},
-        .facts = {.shape = Shape::kBoundary, .corners = 1, .held = 1, .joined = 5, .node_value = 0},
+        .facts = {.shape = Shape::kBoundary,
+                  .corners = 1,
+                  .held = 1,
+                  .named = 5,  // i, j, k, l give the direction
+                  .joined = 5,
+                  .node_value = 0},
         .read_elements = from_pool_start<boundary_cards>,
         .read_materials = boundary_materials,
     },

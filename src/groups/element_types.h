@@ -70,6 +70,8 @@ struct ElementFacts {
   int8_t corners = 0;    // node fields that make the shape
   int8_t held = 0;       // node fields whose nodes the element holds: the corners, then
                          // mid-side nodes (0 where there is none)
+  int8_t named = 0;      // node fields in all, where nodes that only orient the element
+                         // follow the held ones (0 where there is none)
   int8_t joined = 0;     // gaps and boundary elements: node fields that the element joins
                          // (coincident nodes joined so are no crack)
   int8_t matid_at = -1;  // byte offset of the 16-bit material number; -1: none

@@ -186,6 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {":11: warning: node 9 belongs to no element and is not fixed in all six "
                    "degrees of freedom: the model cannot hold it",
                    ": 0 errors, 1 warning"}},
+        CheckCase{"orientation_node_of_no_element",
+                  head({{0, 0, 0, "1 1 1 1 1 1"}, {1, 0, 0, "1 1 1 1 1 1"}, {0, 1, 0}}, 1) +
+                      numbers({2, 1, 0, 0, 1, 0}) + "\n" +
+                      "    1     3.0E7    1.15E7       0.0     0.283  6.5E-6  6.5E-6  6.5E-6    "
+                      "70.0\n\n\n\n" +
+                      numbers({1, 1, 2, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}) + "\n" + loads(),
+                  {":5: warning: node 3, which an element names only for its direction, belongs "
+                   "to no element and is not fixed in all six degrees of freedom: the model cannot "
+                   "hold it",
+                   ": 0 errors, 1 warning"}},
         CheckCase{"node_of_no_element_fixed_in_all_six",
                   head(cube() + std::vector<Node>{{5, 5, 5, "1 1 1 1 1 1"}}, 1) + bricks({kCube}) +
                       loads(),
