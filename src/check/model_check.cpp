@@ -312,6 +312,9 @@ void cracks(Run& run) {
   int64_t pairs = 0;
   constexpr double kInf = HUGE_VAL;
   for (size_t i = 0; i < order.size(); ++i) {
+    // A node at the point of one before it was looked at with that one: a point that many
+    // nodes share is then gone through once, not once a pair.
+    if (m.flags[order[i]] & ModelCheck::kAtPoint) continue;
     const Key a = key(order[i]);
     for (size_t j = i + 1; j < order.size();) {
       const Key b = key(order[j]);
@@ -324,7 +327,10 @@ void cracks(Run& run) {
         j = first_from(j, {b[0], b[1], kInf});
       } else if (b[2] < a[2] - tol) {
         j = first_from(j, {b[0], b[1], a[2] - tol});
+      } else if (m.flags[order[j]] & ModelCheck::kAtPoint) {
+        ++j;
       } else {
+        m.flags[order[j]] |= ModelCheck::kAtPoint;
         const uint32_t p = std::min(order[i], order[j]), q = std::max(order[i], order[j]);
         if (root(m.joint, p) != root(m.joint, q)) {
           ++pairs;

@@ -30,8 +30,9 @@ enum class Finding : uint8_t {
 struct ModelCheck {
   // Of each node, by its position from 0.
   // kHeld: an element holds it; kBoundary: a boundary element acts on it; kOrients: an
-  // element names it only for its direction.
-  enum NodeFlag : uint8_t { kHeld = 1, kBoundary = 2, kOrients = 4 };
+  // element names it only for its direction; kAtPoint: the search for cracks found it at the
+  // point of a node before it.
+  enum NodeFlag : uint8_t { kHeld = 1, kBoundary = 2, kOrients = 4, kAtPoint = 8 };
   std::vector<fpoint3st> xyz;
   std::vector<uint8_t> bc;
   std::vector<uint8_t> flags;
