@@ -130,6 +130,28 @@ std::string trimmed(const char* s, size_t n) {
            "shifted; use blanks");
 }
 
+// One token of a descriptor ("*4f10", "I5", "X2") as the listing and the checks walk it: how
+// often it repeats, its letter and its width (each at least 1). Moves f past it; false at the
+// end of the descriptor.
+struct DescriptorToken {
+  int repeat;
+  char letter;
+  int width;
+};
+bool next_token(const char*& f, DescriptorToken* token) {
+  while (*f == ' ') ++f;
+  if (*f == '\0') return false;
+  if (*f == '*') ++f;
+  int repeat = 0, width = 0;
+  while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
+  const char letter = *f;
+  if (letter != '\0') ++f;
+  while (is_digit(*f)) width = width * 10 + (*f++ - '0');
+  while (*f != ' ' && *f != '\0') ++f;
+  *token = {repeat == 0 ? 1 : repeat, letter, width == 0 ? 1 : width};
+  return true;
+}
+
 char ruler_mark(int column) {
   if (column % 10 == 0) return static_cast<char>('0' + column / 10 % 10);
   return column % 5 == 0 ? '+' : '-';
@@ -154,17 +176,11 @@ char ruler_mark(int column) {
   int32_t col = 0, first = 0;  // where the field is on the card, and in the descriptor
   int item = 0;
   for (const char* f = format;;) {
-    while (*f == ' ') ++f;
-    if (*f == '\0') break;
-    if (*f == '*') ++f;
-    int repeat = 0, width = 0;
-    while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
-    const char letter = *f;
-    if (letter != '\0') ++f;
-    while (is_digit(*f)) width = width * 10 + (*f++ - '0');
-    while (*f != ' ' && *f != '\0') ++f;
-    for (int k = 0; k < (repeat == 0 ? 1 : repeat); ++k) {
-      const int w = width == 0 ? 1 : width;
+    DescriptorToken token;
+    if (!next_token(f, &token)) break;
+    const char letter = token.letter;
+    for (int k = 0; k < token.repeat; ++k) {
+      const int w = token.width;
       int take = w < len - col ? w : len - col;
       if (take < 0) take = 0;
       const std::string field(card + col, static_cast<size_t>(take < kFieldMax ? take : kFieldMax));
@@ -437,17 +453,11 @@ bool fixed_item(const Run& run, int item, double* value, int32_t* column) {
   if (!f || run.reader.last_card_free) return false;
   int32_t col = 0;
   for (int stored = 0;;) {
-    while (*f == ' ') ++f;
-    if (*f == '\0') return false;
-    if (*f == '*') ++f;
-    int repeat = 0, width = 0;
-    while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
-    const char letter = *f;
-    if (letter != '\0') ++f;
-    while (is_digit(*f)) width = width * 10 + (*f++ - '0');
-    while (*f != ' ' && *f != '\0') ++f;
-    if (width == 0) width = 1;
-    for (int k = 0; k < (repeat == 0 ? 1 : repeat); ++k, col += width) {
+    DescriptorToken token;
+    if (!next_token(f, &token)) return false;
+    const char letter = token.letter;
+    const int width = token.width;
+    for (int k = 0; k < token.repeat; ++k, col += width) {
       if (!stores_value(letter)) continue;
       if (stored++ != item) continue;
       const int32_t len = run.reader.card_len;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,14 +35,6 @@ std::string chain(int nodes, int renumbered_from) {
   return text + "\n       1.0\n\n";
 }
 
-std::vector<std::string> deck_lines(const std::string& text, const std::string& deck) {
-  std::vector<std::string> found;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(deck, 0) == 0) found.push_back(line.substr(deck.size()));
-  return found;
-}
-
 struct RenumberedCase {
   const char* name;
   int nodes;  // 1141 fit the pool's single pass, more take the separate pass
@@ -67,7 +58,7 @@ TEST_P(RenumberedNodes, ToldOnceAtTheFirstCard) {
       ": note: " + std::to_string(c.nodes - 4) +
           " nodal cards in all carry a number other than their position"};
   if (check) expected.push_back(": 0 errors, 1 warning");
-  EXPECT_EQ(deck_lines(check ? r.out : r.err, deck), expected) << r.out << r.err;
+  EXPECT_EQ(lines_naming(check ? r.out : r.err, deck), expected) << r.out << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,10 +100,10 @@ TEST(MaterialsOutside, FirstThreeOfAGroupThenANote) {
       "group's");
   Outcome t = run_zemb({"/l", deck});
   EXPECT_EQ(t.status, 0);
-  EXPECT_EQ(deck_lines(t.err, deck), expected) << t.err;
+  EXPECT_EQ(lines_naming(t.err, deck), expected) << t.err;
   Outcome c = run_zemb({"--check", deck});
   expected.push_back(": 0 errors, 6 warnings");
-  EXPECT_EQ(deck_lines(c.out, deck), expected) << c.out;
+  EXPECT_EQ(lines_naming(c.out, deck), expected) << c.out;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +123,13 @@ std::vector<Node> cube(double x0 = 0.0) {
   return n;
 }
 
+// The same without the fixed node: nothing holds it in place.
+std::vector<Node> loose_cube(double x0) {
+  std::vector<Node> n = cube(x0);
+  n[0].codes = "0 0 0 1 1 1";
+  return n;
+}
+
 std::vector<Node> operator+(std::vector<Node> a, const std::vector<Node>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -140,15 +146,6 @@ struct CheckCase {
   std::vector<std::string> expected;  // the lines naming the deck, without its name
 };
 
-// The lines of the check's report that name the deck, without the deck's name.
-std::vector<std::string> report_lines(const std::string& out, const std::string& deck) {
-  std::vector<std::string> found;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(deck, 0) == 0) found.push_back(line.substr(deck.size()));
-  return found;
-}
-
 class ModelCheckDecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ModelCheckDecks, FindingAtItsCard) {
@@ -156,7 +153,7 @@ TEST_P(ModelCheckDecks, FindingAtItsCard) {
   TempDir dir;
   const std::string deck = dir.write("model.dat", c.deck);
   Outcome r = run_zemb({"--check", deck});
-  EXPECT_EQ(report_lines(r.out, deck), c.expected) << r.out;
+  EXPECT_EQ(lines_naming(r.out, deck), c.expected) << r.out;
   EXPECT_EQ(r.status, c.expected.size() == 1 ? 0 : 1) << r.out;
   // The translation says nothing of what only the check looks at.
   Outcome t = run_zemb({"/l", deck});
@@ -267,28 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "no gap, rigid or boundary element joins them: the mesh has a crack there",
                    ": 0 errors, 4 warnings"}},
         CheckCase{"part_without_support",
-                  head(
-                      cube() +
-                          [] {
-                            std::vector<Node> n = cube(5.0);
-                            n[0].codes = "0 0 0 1 1 1";
-                            return n;
-                          }(),
-                      1) +
+                  head(cube() + loose_cube(5.0), 1) +
                       bricks({kCube, {9, 10, 11, 12, 13, 14, 15, 16}}) + loads(),
                   {":27: warning: the part of the model that begins with this element (8 nodes) "
                    "has no fixed translation and no boundary element: a static analysis of it is "
                    "singular",
                    ": 0 errors, 1 warning"}},
         CheckCase{"part_held_by_a_truss",
-                  head(
-                      cube() +
-                          [] {
-                            std::vector<Node> n = cube(5.0);
-                            n[0].codes = "0 0 0 1 1 1";
-                            return n;
-                          }(),
-                      2) +
+                  head(cube() + loose_cube(5.0), 2) +
                       bricks({kCube, {9, 10, 11, 12, 13, 14, 15, 16}}) + trusses({{2, 9}}) +
                       loads(),
                   {": 0 errors, 0 warnings"}},
@@ -310,14 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\n" + loads(),
                   {": 0 errors, 0 warnings"}},
         CheckCase{"part_held_by_a_boundary_element",
-                  head(
-                      cube() +
-                          [] {
-                            std::vector<Node> n = cube(5.0);
-                            n[0].codes = "0 0 0 1 1 1";
-                            return n;
-                          }(),
-                      2) +
+                  head(cube() + loose_cube(5.0), 2) +
                       bricks({kCube, {9, 10, 11, 12, 13, 14, 15, 16}}) +
                       "    7    1    0\n\n    9    0    0    0    0    1    0  0.0  0.0  0.0  "
                       "1.0E6\n" +
@@ -402,7 +378,7 @@ TEST(ModelCheck, ModalAnalysisWithoutDensity) {
                                       "       1.0       0.0       0.0"));
   Outcome r = run_zemb({"--check", deck});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(report_lines(r.out, deck),
+  EXPECT_EQ(lines_naming(r.out, deck),
             (std::vector<std::string>{":9:28: warning: group 1, material 1: no density: a modal "
                                       "analysis needs the mass of every material",
                                       ": 0 errors, 1 warning"}))

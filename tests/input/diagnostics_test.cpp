@@ -52,11 +52,7 @@ std::string deck_text(const std::vector<Change>& changes, const std::string& eol
 
 // The lines of standard error that name a place in the deck, without the deck's name.
 std::vector<std::string> diagnostic_lines(const std::string& err, const std::string& deck) {
-  std::vector<std::string> found;
-  std::istringstream in(err);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(deck, 0) == 0) found.push_back(line.substr(deck.size()));
-  return found;
+  return lines_naming(err, deck);
 }
 
 struct DiagnosticCase {
