@@ -21,6 +21,7 @@ constexpr int64_t kAnchorEvery = 1024;  // cards between two lines kept for read
 // area or volume is below this part of its own size's square or cube has none.
 constexpr double kSamePoint = 1e-9;
 constexpr double kFlat = 1e-6;
+constexpr uint8_t kTranslations = 32 | 16 | 8;  // the boundary-code bits of dx, dy and dz
 
 const char* const kFindingNames[] = {
     "nodes that belong to no element",
@@ -359,41 +360,40 @@ void cracks(Run& run) {
 // or a boundary element.
 void floating_parts(Run& run) {
   ModelCheck& m = model(run);
-  const size_t nodes = m.xyz.size();
-  struct Part {
-    int64_t nodes = 0;
-    int32_t first = 0;  // the first line of its first element
-    bool supported = false;
-  };
-  std::vector<Part> parts;
-  std::vector<uint32_t> index(0);
-  // Tallied at the roots: a part is named by its first node, so roots come in order.
+  const auto nodes = static_cast<uint32_t>(m.xyz.size());
   std::vector<uint32_t>& part = m.part;
+  // Tallied at the roots, in the room the nodes already have: each part's first element goes
+  // to its root's entry, and so does whether anything holds it.
   for (uint32_t n = 0; n < nodes; ++n) {
     if (!(m.flags[n] & ModelCheck::kHeld)) continue;
-    const uint32_t r = root(part, n);
-    if (r == n) {
-      index.push_back(n);
-      parts.push_back({});
-    }
+    const uint32_t r = part[n] = root(part, n);
+    m.first_element[r] = std::min(m.first_element[r], m.first_element[n]);
+    if ((m.bc[n] & kTranslations) != 0 || (m.flags[n] & ModelCheck::kBoundary))
+      m.flags[r] |= ModelCheck::kSupported;
   }
-  // Position of each root among the parts, found by search: the roots are ascending.
+  // A part is named by its first node, its root: the roots come in the order of the nodes.
+  std::vector<std::pair<uint32_t, int64_t>> shown;  // root and nodes of the parts told
+  int64_t more = 0;
+  for (uint32_t n = 0; n < nodes; ++n) {
+    if (!(m.flags[n] & ModelCheck::kHeld) || part[n] != n || (m.flags[n] & ModelCheck::kSupported))
+      continue;
+    if (shown.size() < kShown)
+      shown.push_back({n, 0});
+    else
+      ++more;
+  }
+  if (shown.empty()) return;
   for (uint32_t n = 0; n < nodes; ++n) {
     if (!(m.flags[n] & ModelCheck::kHeld)) continue;
-    const uint32_t r = root(part, n);
-    Part& p =
-        parts[static_cast<size_t>(std::lower_bound(index.begin(), index.end(), r) - index.begin())];
-    ++p.nodes;
-    if (p.first == 0 || m.first_element[n] < p.first) p.first = m.first_element[n];
-    if ((m.bc[n] & 0x38) != 0 || (m.flags[n] & ModelCheck::kBoundary)) p.supported = true;
+    for (auto& [r, count] : shown) count += part[n] == r;
   }
-  for (const Part& p : parts)
-    if (!p.supported)
-      report_at_deck_line(run, Finding::kFloatingPart, p.first, -1,
-                          "the part of the model that begins with this element (" +
-                              std::to_string(p.nodes) + (p.nodes == 1 ? " node" : " nodes") +
-                              ") has no fixed translation and no boundary element: a static "
-                              "analysis of it is singular");
+  for (const auto& [r, count] : shown)
+    report_at_deck_line(run, Finding::kFloatingPart, m.first_element[r], -1,
+                        "the part of the model that begins with this element (" +
+                            std::to_string(count) + (count == 1 ? " node" : " nodes") +
+                            ") has no fixed translation and no boundary element: a static "
+                            "analysis of it is singular");
+  for (int64_t k = 0; k < more; ++k) show_finding(run, Finding::kFloatingPart);
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ enum class Finding : uint8_t {
 struct ModelCheck {
   // Of each node, by its position from 0.
   // kHeld: an element holds it; kBoundary: a boundary element acts on it; kOrients: an
-  // element names it only for its direction; kAtPoint: the search for cracks found it at the
-  // point of a node before it.
-  enum NodeFlag : uint8_t { kHeld = 1, kBoundary = 2, kOrients = 4, kAtPoint = 8 };
+  // element names it only for its direction; kSupported: the first node of a part, which a
+  // fixed translation or a boundary element holds; kAtPoint: the search for cracks found it at
+  // the point of a node before it.
+  enum NodeFlag : uint8_t { kHeld = 1, kBoundary = 2, kOrients = 4, kSupported = 8, kAtPoint = 16 };
   std::vector<fpoint3st> xyz;
   std::vector<uint8_t> bc;
   std::vector<uint8_t> flags;

@@ -270,6 +270,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "has no fixed translation and no boundary element: a static analysis of it is "
                    "singular",
                    ": 0 errors, 1 warning"}},
+        CheckCase{"many_parts_without_support",
+                  head(
+                      [] {
+                        std::vector<Node> n;
+                        for (int k = 0; k < 24; ++k) n.push_back({k / 2 * 2.0, k % 2 * 1.0, 0});
+                        return n;
+                      }(),
+                      1) +
+                      trusses([] {
+                        std::vector<std::array<int, 2>> e;
+                        for (int k = 1; k < 24; k += 2) e.push_back({k, k + 1});
+                        return e;
+                      }()) +
+                      loads(),
+                  [] {
+                    std::vector<std::string> lines;
+                    for (int k = 0; k < 10; ++k)
+                      lines.push_back(":" + std::to_string(33 + k) +
+                                      ": warning: the part of the model that begins with this "
+                                      "element (2 nodes) has no fixed translation and no boundary "
+                                      "element: a static analysis of it is singular");
+                    lines.push_back(": note: 2 more parts of the model without support not shown");
+                    lines.push_back(": 0 errors, 12 warnings");
+                    return lines;
+                  }()},
         CheckCase{"part_held_by_a_truss",
                   head(cube() + loose_cube(5.0), 2) +
                       bricks({kCube, {9, 10, 11, 12, 13, 14, 15, 16}}) + trusses({{2, 9}}) +
