@@ -81,7 +81,8 @@ TEST(Readme, DeckModeOutputsAreWhatTheExampleDecksGive) {
       EXPECT_EQ(r.status, shown.status);
     }
     // As run in the decks' directory.
-    const std::vector<std::string> got = lines_of(without(r.out, dir.path().string() + "/"));
+    const std::vector<std::string> got =
+        lines_of(without(r.out, deck.substr(0, deck.size() - shown.deck.size())));
     size_t at = 0;
     bool skipping = false;  // after a "...": the next line shown may come later
     for (const std::string& want : shown.output) {
