@@ -13,6 +13,15 @@
 namespace zemb::test {
 namespace {
 
+// ":LINE" and the rest of a report line (a line of -1: ": note: " and the rest), put together
+// piece by piece: g++ 12 at -O3 misreads a literal put in front of a temporary.
+std::string at_line(int line, const std::string& rest) {
+  std::string s = line < 0 ? ": note: " : ":";
+  if (line >= 0) s += std::to_string(line);
+  s += rest;
+  return s;
+}
+
 // A truss chain of `nodes` nodes; the cards from `renumbered_from` (from 1) on carry their
 // position plus one.
 std::string chain(int nodes, int renumbered_from) {
@@ -55,8 +64,8 @@ TEST_P(RenumberedNodes, ToldOnceAtTheFirstCard) {
   std::vector<std::string> expected = {
       ":7:5: warning: nodal card 5 carries node number 6: elements and loads name a node by the "
       "position of its card (this is node 5), whatever number it carries",
-      ": note: " + std::to_string(c.nodes - 4) +
-          " nodal cards in all carry a number other than their position"};
+      at_line(-1, std::to_string(c.nodes - 4) +
+                      " nodal cards in all carry a number other than their position")};
   if (check) expected.push_back(": 0 errors, 1 warning");
   EXPECT_EQ(lines_naming(check ? r.out : r.err, deck), expected) << r.out << r.err;
 }
@@ -91,8 +100,7 @@ TEST(MaterialsOutside, FirstThreeOfAGroupThenANote) {
   const std::string deck = dir.write("chain.dat", text);
   std::vector<std::string> expected;
   for (int e = 1; e <= 3; ++e)
-    expected.push_back(":" + std::to_string(15 + e) + ":20: warning: group 1, element " +
-                       std::to_string(e) +
+    expected.push_back(at_line(15 + e, ":20: warning: group 1, element ") + std::to_string(e) +
                        ": material 2 is not a material of the group (1 to 1): what the "
                        "element's material is then is not settled");
   expected.push_back(

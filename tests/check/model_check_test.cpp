@@ -140,6 +140,15 @@ const std::array<int, 8> kCube = {1, 2, 3, 4, 5, 6, 7, 8};
 // The corner of a unit cube: a tetrahedron's nodes, the first fixed.
 const std::vector<Node> kCorner = {{0, 0, 0, "1 1 1 1 1 1"}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
+// ":LINE" and the rest of a report line, put together piece by piece: g++ 12 at -O3 misreads
+// a literal put in front of a temporary.
+std::string at_line(int line, const std::string& rest) {
+  std::string s = ":";
+  s += std::to_string(line);
+  s += rest;
+  return s;
+}
+
 struct CheckCase {
   const char* name;
   std::string deck;
@@ -287,10 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                     std::vector<std::string> lines;
                     for (int k = 0; k < 10; ++k)
-                      lines.push_back(":" + std::to_string(33 + k) +
-                                      ": warning: the part of the model that begins with this "
-                                      "element (2 nodes) has no fixed translation and no boundary "
-                                      "element: a static analysis of it is singular");
+                      lines.push_back(at_line(33 + k,
+                                              ": warning: the part of the model that begins "
+                                              "with this element (2 nodes) has no fixed "
+                                              "translation and no boundary element: a static "
+                                              "analysis of it is singular"));
                     lines.push_back(": note: 2 more parts of the model without support not shown");
                     lines.push_back(": 0 errors, 12 warnings");
                     return lines;
@@ -363,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                     std::vector<std::string> lines;
                     for (int k = 0; k < 10; ++k)
-                      lines.push_back(":" + std::to_string(11 + k) + ": warning: node " +
-                                      std::to_string(9 + k) +
+                      lines.push_back(at_line(11 + k, ": warning: node ") + std::to_string(9 + k) +
                                       " belongs to no element and is not fixed in all six degrees "
                                       "of freedom: the model cannot hold it");
                     lines.push_back(": note: 2 more nodes that belong to no element not shown");
