@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/checks.h"
 #include "input/card_reader.h"
 #include "input/deck.h"
 #include "input/diagnostics.h"
@@ -122,6 +123,7 @@ struct Run {
 
   CardReader reader;  // the card readers' own state
   Diagnostics diag;   // the readers' and phases' messages on standard error; the deck modes
+  Checks checks;      // what the deck means: the phases feed it, check/ reports
 };
 
 // ---- driver ---------------------------------------------------------------------------------

@@ -41,7 +41,7 @@ set(expected
   ${MANDIR}/man1/zemb.1
   ${MANDIR}/man1/zethm.1
   ${DOCDIR}/README.md)
-file(GLOB decks RELATIVE ${SOURCE_DIR}/examples ${SOURCE_DIR}/examples/*.dat)
+file(GLOB_RECURSE decks RELATIVE ${SOURCE_DIR}/examples ${SOURCE_DIR}/examples/*.dat)
 foreach(deck IN LISTS decks)
   list(APPEND expected ${DOCDIR}/examples/${deck})
 endforeach()

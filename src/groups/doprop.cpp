@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "check/check.h"
+#include "check/deck_lines.h"
 #include "groups/element_types.h"
 #include "zemb.h"
 
@@ -16,17 +18,21 @@ void doprop(Run& run, int32_t nele, int16_t n1_arg) {
   // 21-node bricks and stiffness matrices have no element cards here.
   const ElementType* type = element_type(run.ghdr.type);
   if (type && type->read_elements) type->read_elements(run, nele, n1);
+  group_done(run);
   // Blanks over the countdown, so the next line starts on a clean console line.
   run.con.put("                                       \r");
 }
 
-void report_node_numbers(Run& run, const int32_t* nodes, int count, int64_t element) {
+void report_node_numbers(Run& run, const int32_t* nodes, int count, const ElementPlace& place) {
+  const ElementType* type = element_type(run.ghdr.type);
   for (int k = 0; k < count; ++k) {
     if (nodes[k] >= 1 && nodes[k] <= run.mhdr.nnodes) continue;
-    diagnose(run, Severity::kWarning, -1,
-             "group " + std::to_string(run.diag.group) + ", element " + std::to_string(element) +
-                 ": node " + std::to_string(nodes[k]) + " is not a node of the deck (NUMNP " +
-                 std::to_string(run.mhdr.nnodes) + ")");
+    report_at_value(run, Severity::kWarning, place.offset, place.line, type->facts.node_line,
+                    type->facts.node_value + k,
+                    "group " + std::to_string(run.diag.group) + ", element " +
+                        std::to_string(place.element) + ": node " + std::to_string(nodes[k]) +
+                        " is not a node of the deck (NUMNP " + std::to_string(run.mhdr.nnodes) +
+                        ")");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "check/check.h"
 #include "driver/pool.h"
 #include "input/forstuff.h"
 #include "materials/pool_layout.h"
@@ -45,21 +46,21 @@ inline constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
 template <class L>
 inline constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
 
-// Names the node numbers of an element that lie outside 1 to NUMNP.
+// Names the node numbers of an element that lie outside 1 to NUMNP, at their fields.
 [[gnu::noinline]] void report_node_numbers(Run& run, const int32_t* nodes, int count,
-                                           int64_t element);
+                                           const ElementPlace& place);
 
 // An element naming a node the deck does not have gives a model that looks whole; the test is
 // one comparison a node, and only a bad number leaves this function.
 template <class L>
-inline void check_node_numbers(Run& run, const L& rec, int64_t element) {
+inline void check_node_numbers(Run& run, const L& rec, const ElementPlace& place) {
   int32_t nodes[kCheckedNodes<L>];
   std::memcpy(nodes, &rec, sizeof nodes);
   // Below 1 wraps to the largest: one comparison of the largest of n - 1 tells.
   uint32_t highest = 0;
   for (int32_t n : nodes) highest = std::max(highest, static_cast<uint32_t>(n) - 1u);
   if (highest >= static_cast<uint32_t>(run.mhdr.nnodes))
-    report_node_numbers(run, nodes, kCheckedNodes<L>, element);
+    report_node_numbers(run, nodes, kCheckedNodes<L>, place);
 }
 
 // Reads nele elements, one card each (a card may run on over further lines), into long records
@@ -84,17 +85,20 @@ void read_in_batches(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
       pool_table<L>(run, static_cast<uint64_t>(offset), static_cast<uint64_t>(capacity));
 
   run.diag.record = &kElementRecord;
+  ElementCheck check(run);
   int64_t left = nele;
   while (left != 0) {
     const int64_t count = (left > 0 && left < capacity) ? left : capacity;
     for (int64_t i = 0; i < count; ++i) {
       cntdwn(run, static_cast<int32_t>(left - i));
+      const ElementPlace place{run.fpin.tell(), run.inpln + 1, nele - left + i + 1};
       L rec{};
       if (!fast(rec)) {
         for_newline(run);
         fill(rec);
       }
-      if constexpr (kNodesChecked<L>) check_node_numbers(run, rec, nele - left + i + 1);
+      if constexpr (kNodesChecked<L>) check_node_numbers(run, rec, place);
+      check.take(rec, place);
       prop.set(static_cast<size_t>(i), rec);
     }
     write_records(run, prop.bytes(0, static_cast<size_t>(count)), static_cast<size_t>(count), conv);

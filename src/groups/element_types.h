@@ -52,6 +52,35 @@ struct ArrayHeader {
   int16_t bytes(bool out_long) const { return out_long ? bytes_long : bytes_short; }
 };
 
+// The figure an element's corner nodes make, as the model check measures it.
+enum class Shape : uint8_t {
+  kNone,      // nothing to measure (pipes, stiffness matrices, composites' laminates aside)
+  kLine,      // two end nodes: a length
+  kArea,      // a quadrilateral, or a triangle that repeats its third node: an area
+  kBrick,     // eight corners: a volume, oriented
+  kTetra,     // four corners: a volume, oriented
+  kBoundary,  // one node it acts on
+};
+
+// Where an element's facts stand, in its long property record (its node fields are 32-bit
+// and open the record) and on its card (the line of a card of several lines, from 0, and the
+// value on that line, from 0).
+struct ElementFacts {
+  Shape shape = Shape::kNone;
+  int8_t corners = 0;    // node fields that make the shape
+  int8_t held = 0;       // node fields whose nodes the element holds: the corners, then
+                         // mid-side nodes (0 where there is none)
+  int8_t named = 0;      // node fields in all, where nodes that only orient the element
+                         // follow the held ones (0 where there is none)
+  int8_t joined = 0;     // gaps and boundary elements: node fields that the element joins
+                         // (coincident nodes joined so are no crack)
+  int8_t matid_at = -1;  // byte offset of the 16-bit material number; -1: none
+  int8_t thick_at = -1;  // byte offset of the float thickness; -1: none
+  int8_t node_line = 0, node_value = 1;
+  int8_t matid_line = 0, matid_value = -1;
+  int8_t thick_value = -1;  // on the line of the material number
+};
+
 struct ElementType {
   int32_t code = 0;
   // The display name; for types with variants one per variant, chosen by npar[4].
@@ -72,6 +101,14 @@ struct ElementType {
   // The factor card row that feeds each factor of the record (Xgrav, Ygrav, Zgrav, Therm,
   // Press; thermal: Conv, Rad, Heat), -1 for none.
   std::array<int8_t, 5> factors = {-1, -1, -1, -1, -1};
+  ElementFacts facts = {};
+  // Which values of a material card (its first card, where a material takes several) the
+  // check looks at, by the card's stored items from 0 (the material number is item 0); -1
+  // where the card has none. Cards of temperature rows carry their moduli on the rows.
+  struct MaterialFacts {
+    int8_t modulus = -1, poisson = -1, area = -1;
+    int8_t density = -1, mass = -1;  // the weight density and the mass density
+  } material = {};
   // Element cards to property records (the pool from byte n1 on is free); nullptr: none.
   void (*read_elements)(Run& run, int32_t nele, uint16_t n1) = nullptr;
   // Every card before the element cards; nullptr: the group writes no block at all.

@@ -15,8 +15,9 @@ struct CardReader {
   // The fixed-column card in hand.
   char card[256]{};  // the last card read by for_fscanf
   int32_t card_len = 0;
-  int32_t card_col = -1;        // column of the field being read, for context lines
-  bool last_card_free = false;  // the last card came through for_newline, not for_fscanf
+  int32_t card_col = -1;              // column of the field being read, for context lines
+  const char* card_format = nullptr;  // the descriptor the card was read with
+  bool last_card_free = false;        // the last card came through for_newline, not for_fscanf
 };
 
 }  // namespace zemb

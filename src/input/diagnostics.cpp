@@ -46,35 +46,46 @@ void write_diagnostic_text(Run& run, std::string_view text) {
   }
 }
 
+void diagnose_line(Run& run, Severity severity, int32_t line, std::string_view text, int32_t column,
+                   std::string_view message) {
+  if (severity != Severity::kNote)
+    (severity == Severity::kError ? run.diag.errors : run.diag.warnings) += 1;
+  const auto len = static_cast<int32_t>(text.size());
+  if (column > len) column = len;
+  std::string block = run.deckname;
+  if (line > 0) {
+    block += ':' + std::to_string(line);
+    if (column >= 0) block += ':' + std::to_string(column + 1);
+  }
+  block += severity == Severity::kError  ? ": error: "
+           : severity == Severity::kNote ? ": note: "
+                                         : ": warning: ";
+  block += message;
+  block += '\n';
+  if (line > 0 && (len > 0 || column >= 0)) {
+    append_card(block, text.data(), len);
+    if (column >= 0) {
+      // Tabs are kept so that the caret lines up however the terminal expands them.
+      for (int32_t k = 0; k < column; ++k)
+        block += text[static_cast<size_t>(k)] == '\t' ? '\t' : ' ';
+      block += "^\n";
+    }
+  }
+  write_diagnostic_text(run, block);
+}
+
 void diagnose(Run& run, Severity severity, int32_t column, std::string_view message) {
   if (severity == Severity::kWarning) {
     std::string key = std::to_string(run.diag.card_at) + ':' + std::to_string(column) + ':';
     key += message;
     if (!run.diag.warned.insert(std::move(key)).second) return;
   }
-  (severity == Severity::kError ? run.diag.errors : run.diag.warnings) += 1;
   const bool at_card = run.fpin.is_open() && run.inpln > 0;
   const char* text = run.reader.last_card_free ? run.reader.for_line : run.reader.card;
   const int32_t len = run.reader.last_card_free ? run.reader.for_len : run.reader.card_len;
-  if (column > len) column = len;
-
-  std::string block = run.deckname;
-  if (at_card) {
-    block += ':' + std::to_string(run.inpln);
-    if (column >= 0) block += ':' + std::to_string(column + 1);
-  }
-  block += severity == Severity::kError ? ": error: " : ": warning: ";
-  block += message;
-  block += '\n';
-  if (at_card && (len > 0 || column >= 0)) {
-    append_card(block, text, len);
-    if (column >= 0) {
-      // Tabs are kept so that the caret lines up however the terminal expands them.
-      for (int32_t k = 0; k < column; ++k) block += text[k] == '\t' ? '\t' : ' ';
-      block += "^\n";
-    }
-  }
-  write_diagnostic_text(run, block);
+  diagnose_line(run, severity, at_card ? run.inpln : 0,
+                at_card ? std::string_view(text, static_cast<size_t>(len)) : std::string_view(),
+                column, message);
 }
 
 void diagnose_here(Run& run, Severity severity, std::string_view message) {

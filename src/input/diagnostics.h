@@ -17,7 +17,9 @@ namespace zemb {
 
 struct Run;
 
-enum class Severity : uint8_t { kWarning, kError };
+// A note adds to a warning or error given before (how many more of a kind there were) and is
+// not counted on its own.
+enum class Severity : uint8_t { kWarning, kError, kNote };
 
 // What a run does with the deck: translate it, check it (report every problem, write
 // nothing), or list it card by card with every field as read.
@@ -66,6 +68,13 @@ struct Diagnostics {
 // Reports a problem of the card read last, pointing at column `column` (0-based; -1 for the
 // card as a whole). A warning already given for the same card is not repeated.
 void diagnose(Run& run, Severity severity, int32_t column, std::string_view message);
+
+// Reports a problem of deck line `line` whose text is given (the card read last or one read
+// again), pointing at `column` (0-based; -1 for the line as a whole). A line of 0 or below
+// names the deck alone, without a card. Repeats are not looked for: the callers count their
+// own findings.
+void diagnose_line(Run& run, Severity severity, int32_t line, std::string_view text, int32_t column,
+                   std::string_view message);
 
 // The same at the column where the reader stands (the field or token being read).
 void diagnose_here(Run& run, Severity severity, std::string_view message);

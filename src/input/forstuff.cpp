@@ -1,5 +1,6 @@
 #include "input/forstuff.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -129,6 +130,28 @@ std::string trimmed(const char* s, size_t n) {
            "shifted; use blanks");
 }
 
+// One token of a descriptor ("*4f10", "I5", "X2") as the listing and the checks walk it: how
+// often it repeats, its letter and its width (each at least 1). Moves f past it; false at the
+// end of the descriptor.
+struct DescriptorToken {
+  int repeat;
+  char letter;
+  int width;
+};
+bool next_token(const char*& f, DescriptorToken* token) {
+  while (*f == ' ') ++f;
+  if (*f == '\0') return false;
+  if (*f == '*') ++f;
+  int repeat = 0, width = 0;
+  while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
+  const char letter = *f;
+  if (letter != '\0') ++f;
+  while (is_digit(*f)) width = width * 10 + (*f++ - '0');
+  while (*f != ' ' && *f != '\0') ++f;
+  *token = {repeat == 0 ? 1 : repeat, letter, width == 0 ? 1 : width};
+  return true;
+}
+
 char ruler_mark(int column) {
   if (column % 10 == 0) return static_cast<char>('0' + column / 10 % 10);
   return column % 5 == 0 ? '+' : '-';
@@ -153,17 +176,11 @@ char ruler_mark(int column) {
   int32_t col = 0, first = 0;  // where the field is on the card, and in the descriptor
   int item = 0;
   for (const char* f = format;;) {
-    while (*f == ' ') ++f;
-    if (*f == '\0') break;
-    if (*f == '*') ++f;
-    int repeat = 0, width = 0;
-    while (is_digit(*f)) repeat = repeat * 10 + (*f++ - '0');
-    const char letter = *f;
-    if (letter != '\0') ++f;
-    while (is_digit(*f)) width = width * 10 + (*f++ - '0');
-    while (*f != ' ' && *f != '\0') ++f;
-    for (int k = 0; k < (repeat == 0 ? 1 : repeat); ++k) {
-      const int w = width == 0 ? 1 : width;
+    DescriptorToken token;
+    if (!next_token(f, &token)) break;
+    const char letter = token.letter;
+    for (int k = 0; k < token.repeat; ++k) {
+      const int w = token.width;
       int take = w < len - col ? w : len - col;
       if (take < 0) take = 0;
       const std::string field(card + col, static_cast<size_t>(take < kFieldMax ? take : kFieldMax));
@@ -297,6 +314,7 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
     run.reader.card_len = control_bytes(run, run.reader.card, run.reader.card_len);
   if (std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len)))
     tab_in_fixed_card(run);
+  run.reader.card_format = format;
   const char* const names = run.diag.card_names;
   run.diag.card_names = nullptr;
   if (run.diag.mode == DeckMode::kEcho) echo_fixed_card(run, format, names);
@@ -430,6 +448,39 @@ double field_real(const char* ascii, size_t* taken) {
 
 }  // namespace
 
+bool fixed_item(const Run& run, int item, double* value, int32_t* column) {
+  const char* f = run.reader.card_format;
+  if (!f || run.reader.last_card_free) return false;
+  int32_t col = 0;
+  for (int stored = 0;;) {
+    DescriptorToken token;
+    if (!next_token(f, &token)) return false;
+    const char letter = token.letter;
+    const int width = token.width;
+    for (int k = 0; k < token.repeat; ++k, col += width) {
+      if (!stores_value(letter)) continue;
+      if (stored++ != item) continue;
+      const int32_t len = run.reader.card_len;
+      const int32_t take = std::max(0, std::min(width, std::min(kFieldMax, len - col)));
+      const std::string field(run.reader.card + std::min(col, len), static_cast<size_t>(take));
+      const char* stop;
+      size_t taken;
+      if (letter == 'I')
+        *value = field_integer(field.c_str(), &stop);
+      else if (letter == 'i')
+        *value = static_cast<int16_t>(field_integer(field.c_str(), &stop));
+      else
+        *value = letter == 'f' ? static_cast<float>(field_real(field.c_str(), &taken))
+                               : field_real(field.c_str(), &taken);
+      // At the field's text, past the blanks that right-justify it.
+      int32_t lead = 0;
+      while (lead < take - 1 && (field[static_cast<size_t>(lead)] == ' ')) ++lead;
+      *column = col + lead;
+      return letter != 'A' && letter != 'a';
+    }
+  }
+}
+
 double ascii2double(const char* ascii) {
   size_t taken;
   return field_real(ascii, &taken);
@@ -542,14 +593,19 @@ const char* after_bare_exponent(const char* start, const char* stop);
 
 // The values on a line (a C string) as the real reader takes them: a number starts at a digit,
 // sign or point and runs to the next separator, to a sign that starts a second number, or past
-// an exponent letter without digits.
-int32_t values_on(const char* line) {
+// an exponent letter without digits. Counts them up to the one of the given index (from 0), and
+// returns where that one starts, or nullptr when the line holds no more values than *count.
+const char* find_value(const char* line, int32_t index, int32_t* count) {
   int32_t n = 0;
   for (const char* p = line; *p;) {
     const char c = *p;
     if (!is_digit(c) && c != '+' && c != '-' && c != '.') {
       ++p;
       continue;
+    }
+    if (n == index) {
+      *count = n;
+      return p;
     }
     ++n;
     const char* start = p;
@@ -568,6 +624,13 @@ int32_t values_on(const char* line) {
       exponent = false;
     }
   }
+  *count = n;
+  return nullptr;
+}
+
+int32_t values_on(const char* line) {
+  int32_t n;
+  find_value(line, -1, &n);
   return n;
 }
 
@@ -681,6 +744,10 @@ const char* after_bare_exponent(const char* start, const char* stop) {
 }
 
 }  // namespace
+
+const char* value_on_line(const char* line, int32_t index, int32_t* count) {
+  return find_value(line, index, count);
+}
 
 // The line ends in a NUL at for_len, which the scans below use as their stop.
 

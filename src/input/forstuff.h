@@ -28,6 +28,10 @@ void name_fields(Run& run, const char* names);
 // FORTRAN real field conversion: 1.5-3, 2.5D3, "1.5E 3" and the ordinary forms.
 double ascii2double(const char* ascii);
 
+// Stored item `item` (from 0) of the fixed-column card read last, as its descriptor reads it,
+// and the column where its field starts (from 0). False when the card has no such number.
+bool fixed_item(const Run& run, int item, double* value, int32_t* column);
+
 void for_war(Run& run, int errnum);
 [[noreturn]] void for_err(Run& run, int errnum);
 
@@ -35,6 +39,10 @@ void for_war(Run& run, int errnum);
 void for_newline(Run& run);
 int32_t for_getlong(Run& run);
 double for_getfloat(Run& run);
+
+// Where the value of the given index (from 0) starts on a free-field line (a C string), as the
+// readers take its values; nullptr when the line holds no more than *count values.
+const char* value_on_line(const char* line, int32_t index, int32_t* count);
 
 // A free-format card: the next card read as "A80" with its commas made blanks.
 void read_free_card(Run& run, char text[81]);

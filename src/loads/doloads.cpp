@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "check/check.h"
 #include "driver/pool.h"
 #include "input/forstuff.h"
 #include "loads/loads.h"
@@ -137,6 +138,7 @@ Verdict take_load_card(Run& run, LoadTables& t, LoadCard c) {
   rec.node = c.node;
   rec.fvec = fpoint3st{c.reals[0], c.reals[1], c.reals[2]};
   rec.mvec = fpoint3st{c.reals[3], c.reals[4], c.reals[5]};
+  load_card_read(run, c.node);
   t.lcfm.set(static_cast<size_t>(t.lind), rec);
   t.lcar.set(static_cast<size_t>(t.lind), c.lc);
   LONG_FLCASE lcase = t.flcase.get(static_cast<size_t>(c.lc - 1));
@@ -217,6 +219,7 @@ void doloads(Run& run) {
   run.mhdr.nfmlc = static_cast<int32_t>(t.lind);
   read_reference_point(run);
   write_closing(run);
+  model_read(run);
   run.fpin.close();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "check/check.h"
 #include "groups/element_types.h"
 #include "materials/group_materials.h"
 #include "materials/pool_layout.h"
@@ -30,6 +31,7 @@ void set4(void* to, const float* from) {
 }  // namespace
 
 void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
+  group_started(run, static_cast<uint16_t>(nmat));
   const ElementType* type = element_type(run.ghdr.type);
   if (!type || !type->read_materials) return;
   const uint16_t materials = static_cast<uint16_t>(nmat);

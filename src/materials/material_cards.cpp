@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "check/check.h"
+#include "check/model_check.h"
 #include "input/forstuff.h"
 #include "materials/domaters.h"
 #include "materials/group_materials.h"
@@ -76,6 +79,7 @@ void truss_materials(MatCards& m) {
     float E, Alpha, ro, Area, wt;
     name_fields(m.run, "mat E Alpha ro Area wt");
     for_fscanf(m.run, "I5 5f10", nullptr, &E, &Alpha, &ro, &Area, &wt);
+    material_card_read(m.run, i);
     put(m, {E, Alpha, wtms(m.run, wt, ro, grav(m)), Area});
   }
   read_factor_rows(m, 4);
@@ -110,6 +114,7 @@ void beam_materials(MatCards& m) {
     float EG[2], ro, wt, alpha[4];
     name_fields(run, "mat E GN ro wt Alpha1 Alpha2 Alpha3 Tref");
     for_fscanf(run, "I5 *2f10 2f10 *4f8", nullptr, EG, &ro, &wt, alpha);
+    material_card_read(run, i);
     put(m, {EG[0], EG[1], wtms(run, wt, ro, grav(m)), alpha[0], alpha[1], alpha[2], alpha[3]});
   }
   for (uint32_t i = 0; i < npar_count(run, 2); ++i) {
@@ -148,6 +153,7 @@ void planar_materials(MatCards& m) {
     float wt, ro, Wang;
     name_fields(run, "mat ntc wt ro Wang");
     for_fscanf(run, "2I5 3f10", nullptr, &ntc, &wt, &ro, &Wang);
+    material_card_read(run, i);
     put_awt(m, wtms(run, wt, ro, grav(m)));
     put_awt(m, Wang);
     add_temperature_rows<TY3_TEMP>(m, i, ntc, [&run](float* row) {
@@ -166,6 +172,7 @@ void solid_materials(MatCards& m) {
     float v[5];
     name_fields(run, "mat EE Mu Wden Alpha Gn");
     for_fscanf(run, "I5 *5f10", nullptr, v);
+    material_card_read(run, i);
     v[2] = wtms(run, v[2], 0.0f, grav(m));
     put(m, v, 5);
   }
@@ -187,6 +194,7 @@ void plate_materials(MatCards& m) {
     float Ctwm, wt, ro, Alpha1, Alpha2, unused, c[6];
     name_fields(run, "mat Ctwm wt ro Alpha1 Alpha2 unused");
     for_fscanf(run, "X5 I5 6f10", nullptr, &Ctwm, &wt, &ro, &Alpha1, &Alpha2, &unused);
+    material_card_read(run, i);
     name_fields(run, "C11 C12 C1s C22 C2s G");
     for_fscanf(run, "*6f10", c);
     put(m, {Ctwm, wtms(run, wt, ro, grav(m)), Alpha1, Alpha2, c[0], c[1], c[2], c[3], c[4], c[5]});
@@ -234,6 +242,7 @@ void rigid_materials(MatCards& m) {
   PoolTable<int16_t> ia2 = capacity_table<int16_t>(run, n1, imax);
   uint32_t im2 = 0;
   for (uint32_t e = 0; e < nele; ++e) {
+    const ElementPlace place{run.fpin.tell(), run.inpln + 1, int64_t{e} + 1};
     int16_t head[2];
     for_fscanf(run, "*2i5", head);
     const int16_t nd = head[1];
@@ -254,12 +263,18 @@ void rigid_materials(MatCards& m) {
       diagnose(run, Severity::kError, -1, "Dimension exceeded for RIGID elements");
       fail(run);
     }
+    const uint32_t first = im2;
     for (int left = nd; left > 0;) {
       int16_t nodes[14];
       for_fscanf(run, "*14i5", nodes);
       const int take = std::min(left, 14);
       for (int k = 0; k < take; ++k) ia2.set(im2++, nodes[k]);
       left -= take;
+    }
+    if (run.checks.model) {
+      std::vector<int16_t> nodes(nd);
+      for (int k = 0; k < nd; ++k) nodes[static_cast<size_t>(k)] = ia2.get(first + k);
+      rigid_element_read(run, nodes.data(), nd, place);
     }
   }
 }
@@ -269,6 +284,7 @@ void gap_materials(MatCards& m) {
     float stiff;
     name_fields(m.run, "mat Stiff");
     for_fscanf(m.run, "I5 f10", nullptr, &stiff);
+    material_card_read(m.run, i);
     put_awt(m, stiff);
   }
   read_factor_rows(m, 4);
@@ -282,6 +298,7 @@ void laminate_materials(MatCards& m, bool sandwich) {
     float v[19];
     name_fields(run, "mat C[]");
     for_fscanf(run, "I5 X5 *6f10", nullptr, v);
+    material_card_read(run, i);
     if (sandwich) {
       for_fscanf(run, "*4f10", v + 6);
       for_fscanf(run, "*7f10", v + 10);
@@ -340,6 +357,7 @@ void thermal_rows(MatCards& m) {
     float wt, ro, sa[2];
     name_fields(run, "mat ntc wt ro Sboltz ATconv");
     for_fscanf(run, "2I5 2f10 *2f10", nullptr, &ntc, &wt, &ro, sa);
+    material_card_read(run, i);
     put_awt(m, wtms(run, wt, ro, grav(m)));
     put_awt(m, sa[0]);
     put_awt(m, sa[1]);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "check/check.h"
+#include "check/model_check.h"
 #include "input/forstuff.h"
 #include "nodes/node_spool.h"
 #include "nodes/nodes.h"
@@ -109,6 +111,7 @@ uint32_t wrap(int64_t v) {
 
 void donodes(Run& run) {
   run.diag.record = &kNodalRecord;
+  if (run.diag.mode == DeckMode::kCheck && !run.checks.model) start_model_check(run);
   int64_t nnodes = run.mhdr.nnodes;
   const int64_t fpos = run.fpin.tell();
   run.inpln = 2;
@@ -161,9 +164,15 @@ void donodes(Run& run) {
         return_to(run, spool.place_after());
       }
       NodeCodes card;
+      const int64_t at = run.checks.model ? run.fpin.tell() : 0;
       n = read_node(run, iit, &card);
       nodes.set(held++, n);
-      if (specials) specials->add_card(card);
+      if (run.checks.model) model_node(run, done, n, at);
+      // The separate pass has seen every card's number.
+      if (specials) {
+        specials->add_card(card);
+        check_node_number(run, done + 1, card.node);
+      }
       --nnodes;
     }
     if (specials) specials->flush();
@@ -172,6 +181,7 @@ void donodes(Run& run) {
   }
   if (from_spool > 0 && done == from_spool) return_to(run, spool.place_after());
   run.con.put("                                       \r");
+  nodal_cards_read(run);
 
   const int64_t special_size =
       run.out_long ? sizeof(LONG_SPECIAL_NODE) : sizeof(SHORT_SPECIAL_NODE);

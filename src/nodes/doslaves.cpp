@@ -2,6 +2,7 @@
 // written before the node records.
 #include <array>
 
+#include "check/check.h"
 #include "input/fastcard.h"
 #include "input/forstuff.h"
 #include "nodes/node_spool.h"
@@ -109,12 +110,15 @@ void doslaves(Run& run, NodeSpool* spool) {
       NodalCard card;
       if (read_plain_nodal_card(run, &card)) {
         buffer.add_card(card.codes);
+        check_node_number(run, k + 1, card.codes.node);
         spool->keep(node_as_read(card));
         continue;
       }
       spool->stop(run);
     }
-    buffer.add_card(read_nodal_card_codes(run));
+    const NodeCodes codes = read_nodal_card_codes(run);
+    buffer.add_card(codes);
+    check_node_number(run, k + 1, codes.node);
   }
   buffer.flush();
   if (spool) spool->finish(run);

@@ -45,8 +45,10 @@ TEST(Check, FindsEveryMistakeOfTheDeckAndWritesNothing) {
                 "    1     3.0F7    6.5E-6       0.0       2.0     0.283\n"
                 "             ^\n" +
                 deck +
-                ":13: warning: group 1, element 2: node 9 is not a node of the deck (NUMNP 3)\n"
-                "    2    2    9    1    70.0\n" +
+                ":13:15: warning: group 1, element 2: node 9 is not a node of the deck (NUMNP "
+                "3)\n"
+                "    2    2    9    1    70.0\n"
+                "              ^\n" +
                 deck + ": 1 error, 2 warnings\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"truss.dat"});

@@ -52,11 +52,7 @@ std::string deck_text(const std::vector<Change>& changes, const std::string& eol
 
 // The lines of standard error that name a place in the deck, without the deck's name.
 std::vector<std::string> diagnostic_lines(const std::string& err, const std::string& deck) {
-  std::vector<std::string> found;
-  std::istringstream in(err);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(deck, 0) == 0) found.push_back(line.substr(deck.size()));
-  return found;
+  return lines_naming(err, deck);
 }
 
 struct DiagnosticCase {
@@ -127,12 +123,48 @@ INSTANTIATE_TEST_SUITE_P(
                         "on here; value 4 taken from line 13"}},
         DiagnosticCase{"node_beyond_numnp",
                        {{13, "    2    2    9    1    70.0"}},
-                       {":13: warning: group 1, element 2: node 9 is not a node of the deck "
+                       {":13:15: warning: group 1, element 2: node 9 is not a node of the deck "
+                        "(NUMNP 3)"}},
+        DiagnosticCase{"node_beyond_numnp_on_the_next_line",
+                       {{12, "    1    1    2    1    70.0"},
+                        {13, "    2    2\n    4    1    70.0"},
+                        {14, "    2    1     100.0\n"}},
+                       {":14:5: warning: Premature End Of Line: the element card of line 13 goes "
+                        "on here; value 3 taken from line 14",
+                        ":14:5: warning: group 1, element 2: node 4 is not a node of the deck "
                         "(NUMNP 3)"}},
         DiagnosticCase{"node_zero",
                        {{12, "    1    0    2    1    70.0"}},
-                       {":12: warning: group 1, element 1: node 0 is not a node of the deck "
+                       {":12:10: warning: group 1, element 1: node 0 is not a node of the deck "
                         "(NUMNP 3)"}},
+        // Cross references: a deck that names one thing by the number of another.
+        DiagnosticCase{"nodal_cards_numbered_otherwise",
+                       {{4, "    3  0 0 1 1 1 1   100.0     0.0     0.0  0     0.0"},
+                        {5, "    2  1 1 1 1 1 1   100.0   100.0     0.0  0     0.0"}},
+                       {":4:5: warning: nodal card 2 carries node number 3: elements and loads "
+                        "name a node by the position of its card (this is node 2), whatever "
+                        "number it carries",
+                        ": note: 2 nodal cards in all carry a number other than their position"}},
+        DiagnosticCase{"one_nodal_card_numbered_otherwise",
+                       {{5, "    7  1 1 1 1 1 1   100.0   100.0     0.0  0     0.0"}},
+                       {":5:5: warning: nodal card 3 carries node number 7: elements and loads "
+                        "name a node by the position of its card (this is node 3), whatever "
+                        "number it carries"}},
+        DiagnosticCase{"material_outside_the_group",
+                       {{13, "    2    2    3    2    70.0"}},
+                       {":13:20: warning: group 1, element 2: material 2 is not a material of "
+                        "the group (1 to 1): what the element's material is then is not "
+                        "settled"}},
+        DiagnosticCase{"material_zero",
+                       {{12, "    1    1    2    0    70.0"}},
+                       {":12:20: warning: group 1, element 1: material 0 is not a material of "
+                        "the group (1 to 1): what the element's material is then is not "
+                        "settled"}},
+        DiagnosticCase{"material_card_numbered_otherwise",
+                       {{7, "    2     3.0E7    6.5E-6       0.0       2.0     0.283"}},
+                       {":7:5: warning: group 1: material card 1 carries number 2: elements "
+                        "name a material by the position of its card (this is material 1), "
+                        "whatever number it carries"}},
         DiagnosticCase{"nul_in_the_title",
                        {{1, std::string("TWO-BAR\0 TRUSS", 14)}},
                        {":1:8: warning: byte 0x00 cannot be deck text; a NUL ends the card "

@@ -33,6 +33,14 @@ std::string TempDir::write(const std::string& name, const std::string& content) 
   return full;
 }
 
+std::vector<std::string> lines_naming(const std::string& text, const std::string& deck) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(deck, 0) == 0) found.push_back(line.substr(deck.size()));
+  return found;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -29,6 +29,9 @@ class TempDir {
 };
 
 std::string read_file(const std::string& path);
+// The lines of a run's output that name the deck (diagnostics, the summary), each without the
+// deck's name.
+std::vector<std::string> lines_naming(const std::string& text, const std::string& deck);
 bool file_exists(const std::string& path);
 
 struct Outcome {
