@@ -151,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
         OddCard{"exponent_of_five_digits", kMixedShape, "1 1E00001 3 4.5 5 6\n", false},
         OddCard{"huge_exponent", kMixedShape, "1 1e400 3 1e-400 5 6\n", false},
         OddCard{"commas", kMixedShape, "1,2.5,3,4.5,5,6.5\n", true},
+        // The readers warn about a real beyond single precision, an infinity: the fast path never
+        // makes one (its largest, 2^53 * 10^22, is finite) and declines a checked field that may
+        // be one (10^38 and more).
+        OddCard{"beyond_single_kept", kMixedShape, "1 1e39 3 4.5 5 -3.5E38\n", false},
+        OddCard{"beyond_single_checked", kMixedShape, "1 2.5 3 1e39 5 6\n", false},
+        OddCard{"largest_exact_kept", kMixedShape, "1 9007199254740992e22 3 4.5 5 6\n", true},
+        OddCard{"below_10_to_38_checked", kMixedShape,
+                "1 2.5 3 99999999999999999999999999999999999999 5 6\n", true},
+        OddCard{"at_10_to_38_checked", kMixedShape,
+                "1 2.5 3 100000000000000000000000000000000000000 5 6\n", false},
+        OddCard{"exponent_38_checked", kMixedShape, "1 2.5 3 9.9e37 5 6\n", true},
+        OddCard{"exponent_38_of_two_digits_checked", kMixedShape, "1 2.5 3 10e37 5 6\n", false},
         // Thirty-digit exponents and mantissas in every field kind: declined, never overflowing.
         OddCard{"exponent_of_30_digits_kept", kMixedShape,
                 "1 1E444444444444444444444444444444 3 4.5 5 6\n", false},

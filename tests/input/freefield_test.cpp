@@ -104,14 +104,22 @@ std::vector<ReaderCase> reader_cases() {
       {"exponent letters", "1.5E-3 1.5d-3 2.5D3 1e2\n", "FFFF", {0.0015f, 0.0015f, 2500, 100}, ""},
       {"sign after exponent letter belongs to it", "1.5E3-2 7\n", "FF", {1500, 7}, ""},
       {"second point consumed silently", "1.2.3 4\n", "FF", {1.2f, 4}, ""},
-      // An exponent letter without digits is part of the number, and so is a sign behind it;
-      // the next number starts after them.
+      // An exponent letter without digits keeps the value of the digits before it; the token
+      // runs on to its separator, whatever digits, points and letters come first, and a second
+      // sign after the exponent's starts the next number.
       {"exponent letter then a blank", "1.5e 5\n", "FF", {1.5f, 5}, ""},
       {"exponent letter and sign then a blank", "1.5e+ 5\n", "FF", {1.5f, 5}, ""},
-      {"exponent letter then a point", "1.5e.5\n", "FF", {1.5f, 0.5f}, ""},
-      {"exponent letter, sign, sign", "1e-+5\n", "FF", {1, 5}, ""},
-      {"exponent letter and sign then a point", "1.5D-.25\n", "FF", {1.5f, 0.25f}, ""},
+      {"exponent letter then a point", "1.5e.5 7\n", "FF", {1.5f, 7}, ""},
+      {"point, letter, point", "10.D. 4\n", "FF", {10, 4}, ""},
+      {"exponent letter, sign, sign", "1e-+5\n", "FF", {1, 5}, run_together_warning(1)},
+      {"exponent letter and sign then a point", "1.5D-.25 7\n", "FF", {1.5f, 7}, ""},
       {"exponent with digits keeps its second letter", "1.5e3e5 7\n", "FF", {1500, 7}, ""},
+      // Held in single precision: beyond it, an infinity (with a warning on standard error only).
+      {"beyond single precision",
+       "1e39 -1e39 3.4e38\n",
+       "FFF",
+       {HUGE_VALF, -HUGE_VALF, 3.4e38f},
+       ""},
       {"signed point forms", "+.5 -5. -.25e1\n", "FFF", {0.5f, -5, -2.5f}, ""},
       {"leading point and skipped letter", ".5 E5\n", "FF", {0.5f, 5}, ""},
       {"rounded to single precision", "0.1 16777217\n", "FF", {0.1f, 16777216.0f}, ""},
