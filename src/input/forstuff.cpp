@@ -38,6 +38,7 @@ int32_t field_integer(const char* s, const char** stop) {
 double field_real(const char* ascii, size_t* taken);
 
 [[noreturn]] void premature_end(Run& run, bool free_field);
+void values_left_after_comma(Run& run);
 
 bool blank_from(const char* s) {
   while (*s == ' ' || *s == '\t') ++s;
@@ -302,6 +303,8 @@ namespace {
 // for_fscanf over a va_list. A free-format card is read so too ("A80"), where a tab is one more
 // blank between values rather than a column.
 void read_fixed_card(Run& run, bool free_format, const char* format, va_list ap) {
+  if (run.reader.comma_pending) [[unlikely]]
+    values_left_after_comma(run);
   bool hit_eof;
   if (!read_card(run, false, run.reader.card, &run.reader.card_len, &hit_eof))
     premature_end(run, false);
@@ -543,7 +546,70 @@ void for_err(Run& run, int errnum) {
 
 // ---- free-field readers ------------------------------------------------------------------------
 
+namespace {
+
+bool in_word(char c) {
+  return static_cast<signed char>(c) > 32;
+}
+
+// A comma between two digits that is the only one of its word ("100,5" among values separated
+// by blanks) separates two values, but may have been meant as a decimal point; in a card
+// separated by commas ("1,1,1") a word holds several. Returns the first such comma before upto,
+// or -1.
+int32_t decimal_comma(const char* line, int32_t len, int32_t upto) {
+  for (int32_t k = 0; k < len && k < upto;) {
+    while (k < len && !in_word(line[k])) ++k;
+    int32_t found = -1, count = 0;
+    for (; k < len && in_word(line[k]); ++k)
+      if (line[k] == ',' && k > 0 && is_digit(line[k - 1]) && is_digit(line[k + 1]) && count++ == 0)
+        found = k;
+    if (count == 1 && found < upto) return found;
+  }
+  return -1;
+}
+
+// What the comma at `comma` of the line does, for a message.
+std::string comma_text(const char* line, int32_t len, int32_t comma) {
+  int32_t from = comma, to = comma;
+  while (from > 0 && in_word(line[from - 1])) --from;
+  while (to < len && in_word(line[to])) ++to;
+  return "separates values (" +
+         quoted(std::string_view(line + from, static_cast<size_t>(to - from))) +
+         " is read as two) and may have been meant as a decimal point";
+}
+
+int32_t values_on(const char* line);
+
+// The record that ended on the line in hand left values on it, after a comma that may have been
+// meant as a decimal point: that comma made one value two, and every later one moved on.
+[[gnu::noinline]] void values_left_after_comma(Run& run) {
+  run.reader.comma_pending = false;
+  const char* line = run.reader.for_line;
+  const int32_t len = run.reader.for_len, at = run.reader.for_ptr;
+  if (!run.reader.last_card_free || at <= 0 || at >= len) return;
+  const int32_t left = values_on(line + at);
+  const int32_t comma = decimal_comma(line, len, at + 1);
+  if (left == 0 || comma < 0) return;
+  // Told once, however often the line is read.
+  const int64_t card_at = run.diag.card_at;
+  run.diag.card_at = run.reader.comma_line_at;
+  diagnose(run, Severity::kWarning, comma,
+           "a comma here " + comma_text(line, len, comma) + ": the card holds " +
+               std::to_string(left) + (left == 1 ? " value" : " values") + " more than its fields");
+  run.diag.card_at = card_at;
+}
+
+[[gnu::noinline]] void note_decimal_comma(Run& run) {
+  if (decimal_comma(run.reader.for_line, run.reader.for_len, run.reader.for_len) < 0) return;
+  run.reader.comma_pending = true;
+  run.reader.comma_line_at = run.diag.card_at;
+}
+
+}  // namespace
+
 void for_newline(Run& run) {
+  if (run.reader.comma_pending) [[unlikely]]
+    values_left_after_comma(run);
   bool hit_eof;
   read_card(run, true, run.reader.for_line, &run.reader.for_len, &hit_eof);
   if (hit_eof) premature_end(run, true);
@@ -556,6 +622,8 @@ void for_newline(Run& run) {
   if (run.diag.mode == DeckMode::kEcho) echo_free_line(run, !run.diag.continuing);
   run.diag.record_line = run.inpln;
   run.diag.record_values = 0;
+  if (std::memchr(run.reader.for_line, ',', static_cast<size_t>(run.reader.for_len))) [[unlikely]]
+    note_decimal_comma(run);
 }
 
 namespace {
@@ -682,9 +750,14 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   const std::string token(start, static_cast<size_t>(end - start));
   const char* hint = errnum == 3 ? "an integer field takes an optional sign and digits only"
                                  : "a real takes digits, a point and an exponent only";
+  std::string message = std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint;
+  const char* line = run.reader.for_line;
+  const int32_t comma = decimal_comma(line, run.reader.for_len, static_cast<int32_t>(start - line));
+  if (comma >= 0)
+    message += "; the comma at column " + std::to_string(comma + 1) + " " +
+               comma_text(line, run.reader.for_len, comma);
   console_error(run, errnum);
-  diagnose_here(run, Severity::kError,
-                std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint);
+  diagnose_here(run, Severity::kError, message);
   if (run.diag.mode == DeckMode::kTranslate) fail(run);
   run.reader.for_ptr = static_cast<int32_t>(end - run.reader.for_line);
 }
