@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -30,16 +29,14 @@ std::string frame_with(int line, const std::string& text) {
 struct Translation {
   int status = -1;
   std::string console, model;
-  std::vector<std::string>
-      diagnostics;  // the lines that name a place in the deck, without its name
+  // The lines of standard error that name a place in the deck, without the deck's name.
+  std::vector<std::string> diagnostics;
 };
 
-Translation translate(const std::string& deck_text, const std::vector<std::string>& switches = {}) {
+Translation translate(const std::string& deck_text) {
   TempDir dir;
   const std::string deck = dir.write("deck.dat", deck_text);
-  std::vector<std::string> args = switches;
-  args.push_back(deck);
-  const Outcome o = run_zemb(args);
+  const Outcome o = run_zemb({deck});
   Translation t;
   t.status = o.status;
   t.console = o.out;
