@@ -78,12 +78,11 @@ void read_control_card(Run& run) {
   // Read into an aligned array: the records' fields are packed.
   int32_t npar[18] = {};
   if (run.in_long) {
-    char text[81];
-    read_free_card(run, text);
-    free_scan(text, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld",
-              &npar[0], &npar[1], &npar[2], &npar[3], &npar[4], &npar[5], &npar[6], &npar[7],
-              &npar[8], &npar[9], &npar[10], &npar[11], &npar[12], &npar[13], &npar[14], &npar[15],
-              &npar[16], &npar[17]);
+    free_card(run, "npar[]",
+              "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld", &npar[0],
+              &npar[1], &npar[2], &npar[3], &npar[4], &npar[5], &npar[6], &npar[7], &npar[8],
+              &npar[9], &npar[10], &npar[11], &npar[12], &npar[13], &npar[14], &npar[15], &npar[16],
+              &npar[17]);
   } else {
     name_fields(run, "npar[]");
     for_fscanf(run, "*18I5", npar);

@@ -74,18 +74,18 @@ void open_deck(Run& run, const char* parm) {
   }
 }
 
+constexpr const char* kMasterNames =
+    "NUMNP NELTYP LL NF igeo NDYN modex nad keqb n10s idef igst iest iwt minb iplt nsrc GRAV";
+
 MasterCard read_master(Run& run) {
   MasterCard m;
   if (run.in_long) {
-    char text[81];
-    read_free_card(run, text);
-    free_scan(text, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %lf",
-              &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo, &m.ndyn, &m.modex, &m.nad, &m.keqb,
-              &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt, &m.minb, &m.iplt, &m.nsrc, &m.grav);
+    free_card(run, kMasterNames,
+              "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %lf", &m.numnp,
+              &m.ngroup, &m.ll, &m.nf, &m.igeo, &m.ndyn, &m.modex, &m.nad, &m.keqb, &m.n10s,
+              &m.idef, &m.igst, &m.iest, &m.iwt, &m.minb, &m.iplt, &m.nsrc, &m.grav);
   } else {
-    name_fields(
-        run,
-        "NUMNP NELTYP LL NF igeo NDYN modex nad keqb n10s idef igst iest iwt minb iplt nsrc GRAV");
+    name_fields(run, kMasterNames);
     for_fscanf(run, "4I5 I3 I2 4I5 X2 3I1 4I5 F10", &m.numnp, &m.ngroup, &m.ll, &m.nf, &m.igeo,
                &m.ndyn, &m.modex, &m.nad, &m.keqb, &m.n10s, &m.idef, &m.igst, &m.iest, &m.iwt,
                &m.minb, &m.iplt, &m.nsrc, &m.grav);

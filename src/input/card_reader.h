@@ -12,6 +12,10 @@ struct CardReader {
   char for_line[256]{};
   int32_t for_len = 0;   // characters in for_line
   int32_t for_ptr = -1;  // scan position in for_line; -1 before the first line
+  // for_line has a comma between digits that may be a decimal point: when the line's record ends
+  // with values left on it, they are told about. The deck offset of the line.
+  bool comma_pending = false;
+  int64_t comma_line_at = 0;
   // The fixed-column card in hand.
   char card[256]{};  // the last card read by for_fscanf
   int32_t card_len = 0;

@@ -17,6 +17,8 @@ FastPlace fast_place(const Run& run) {
   place.record_line = run.diag.record_line;
   place.record_values = run.diag.record_values;
   place.position = run.fpin.tell();
+  place.comma_pending = run.reader.comma_pending;
+  place.comma_line_at = run.reader.comma_line_at;
   return place;
 }
 
@@ -29,6 +31,8 @@ void return_to(Run& run, const FastPlace& place) {
   run.diag.record_line = place.record_line;
   run.diag.record_values = place.record_values;
   run.fpin.seek(place.position);
+  run.reader.comma_pending = place.comma_pending;
+  run.reader.comma_line_at = place.comma_line_at;
 }
 
 }  // namespace zemb

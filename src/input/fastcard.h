@@ -73,6 +73,8 @@ struct FastPlace {
   bool free;
   int32_t inpln, record_line, record_values;
   int64_t position;  // of the deck
+  bool comma_pending;
+  int64_t comma_line_at;
 };
 FastPlace fast_place(const Run& run);
 void return_to(Run& run, const FastPlace& place);
@@ -110,6 +112,9 @@ template <FastField kind, bool kLast>
 // kept fields only.
 template <std::array kFields>
 bool fast_card(Run& run, FastValue* out) {
+  // The line in hand may still have something to say about values left on it.
+  if (run.reader.comma_pending) [[unlikely]]
+    return false;
   FastLine line;
   if (!fast_line(run, &line)) return false;
   const char* q = line.begin;
@@ -118,6 +123,10 @@ bool fast_card(Run& run, FastValue* out) {
   }
   (std::make_index_sequence<kFields.size()>{});
   if (!plain) return false;
+  // Values left after the fields, with a comma on the line that may be a decimal point, take the
+  // readers' way, which tells about them.
+  if (*fast::skip_separators(q) != '\n') [[unlikely]]
+    if (std::memchr(line.begin, ',', static_cast<size_t>(line.end - line.begin))) return false;
   fast_take(run, line, q);
   return true;
 }

@@ -121,12 +121,17 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// What follows the mantissa m of a real at q, whose point stands scale digits from its end: an
-// optional exponent, then the token's end. With keep, the value, where m is exact (m_exact) and
-// one multiplication or division by a power of ten rounds it exactly (nullptr otherwise: the
-// general conversion's).
-[[gnu::always_inline]] inline const char* real_rest(const char* q, uint64_t m, int scale,
-                                                    bool m_exact, bool neg, bool keep,
+// The largest value that the exact path converts, 2^53 * 10^22, stays below the largest single:
+// the fast path never yields an infinity, which the readers warn about.
+static_assert(9007199254740992.0 * 1e22 < 3.4028234663852886e38);
+
+// What follows the mantissa m of a real at q, of `length` digits whose point stands scale digits
+// from its end: an optional exponent, then the token's end. With keep, the value, where m is
+// exact (m_exact) and one multiplication or division by a power of ten rounds it exactly
+// (nullptr otherwise: the general conversion's). A field only checked is declined where its value
+// may be beyond single precision (10^38 and more), which the readers warn about.
+[[gnu::always_inline]] inline const char* real_rest(const char* q, uint64_t m, int length,
+                                                    int scale, bool m_exact, bool neg, bool keep,
                                                     float* value) {
   if (class_of(*q) == kExponent) {
     ++q;
@@ -143,7 +148,7 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
     scale += eneg ? -e : e;
   }
   if (!ends_token(*q)) return nullptr;
-  if (!keep) return q;
+  if (!keep) return length + scale <= 38 ? q : nullptr;
   if (!m_exact || scale < -22 || scale > 22) return nullptr;
   double v = static_cast<double>(m);
   v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
@@ -167,7 +172,7 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
   }
   // More than 19 digits may have wrapped m.
   const bool m_exact = digits <= 19 && m <= (uint64_t{1} << 53);
-  return real_rest(q, m, scale, m_exact, neg, keep, value);
+  return real_rest(q, m, digits, scale, m_exact, neg, keep, value);
 }
 
 // [sign] digits [. digits] [exponent letter [sign] digits] with at least one mantissa digit,
@@ -195,7 +200,7 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
     scale = -fraction;
   }
   if (digits == 0) return nullptr;
-  return real_rest(q, m, scale, true, neg, keep, value);
+  return real_rest(q, m, digits, scale, true, neg, keep, value);
 }
 
 }  // namespace fast

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ int32_t field_integer(const char* s, const char** stop) {
 double field_real(const char* ascii, size_t* taken);
 
 [[noreturn]] void premature_end(Run& run, bool free_field);
+void values_left_after_comma(Run& run);
 
 bool blank_from(const char* s) {
   while (*s == ' ' || *s == '\t') ++s;
@@ -119,6 +121,16 @@ std::string trimmed(const char* s, size_t n) {
   else if (next == 'O' || next == 'o')
     message += " (the letter O is not a zero)";
   diagnose(run, Severity::kWarning, spot.column + static_cast<int32_t>(rest), message);
+}
+
+// A real beyond single precision: the model file, whose reals are single, holds infinity.
+[[gnu::noinline]] void fixed_real_beyond_single(Run& run, const FieldSpot& spot, double value) {
+  const char* text = spot.text;
+  int32_t lead = 0;
+  while (text[lead] == ' ' || text[lead] == '\t') ++lead;
+  diagnose(run, Severity::kWarning, spot.column + lead,
+           field_name(spot) + ": " + quoted(trimmed(text, std::strlen(text))) +
+               " is beyond single precision: read as " + (value < 0 ? "-infinity" : "infinity"));
 }
 
 // Columns are counted per character, so a tab shifts every field after it.
@@ -303,7 +315,13 @@ void name_fields(Run& run, const char* names) {
   run.diag.card_names = names;
 }
 
-void for_fscanf_unchecked(Run& run, const char* format, ...) {
+namespace {
+
+// for_fscanf over a va_list. A free-format card is read so too ("A80"), where a tab is one more
+// blank between values rather than a column.
+void read_fixed_card(Run& run, bool free_format, const char* format, va_list ap) {
+  if (run.reader.comma_pending) [[unlikely]]
+    values_left_after_comma(run);
   bool hit_eof;
   if (!read_card(run, false, run.reader.card, &run.reader.card_len, &hit_eof))
     premature_end(run, false);
@@ -312,7 +330,10 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
   // A NUL ends the card as it ends a free-field line: the columns after it are blank.
   if (run.fpin.last_had_control())
     run.reader.card_len = control_bytes(run, run.reader.card, run.reader.card_len);
-  if (std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len)))
+  // The cards read to find the deck's format are read again, as what they turn out to be: a tab
+  // matters in fixed columns only.
+  if (!free_format && !run.diag.echo_quiet &&
+      std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len)))
     tab_in_fixed_card(run);
   run.reader.card_format = format;
   const char* const names = run.diag.card_names;
@@ -323,8 +344,6 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
   int32_t col = 0;
   const int32_t len = run.reader.card_len;
 
-  va_list ap;
-  va_start(ap, format);
   const char* f = format;
   for (;;) {
     while (*f == ' ') ++f;
@@ -381,12 +400,16 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
           const double v = field_real(field, &taken);
           store(array, dest, k, v);
           if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
+          if (std::isinf(static_cast<float>(v))) [[unlikely]]
+            fixed_real_beyond_single(run, spot, v);
           break;
         }
         case 'f': {
           const auto v = static_cast<float>(field_real(field, &taken));
           store(array, dest, k, v);
           if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
+          if (std::isinf(v)) [[unlikely]]
+            fixed_real_beyond_single(run, spot, v);
           break;
         }
         case 'A': {
@@ -406,8 +429,23 @@ void for_fscanf_unchecked(Run& run, const char* format, ...) {
     }
     while (*f != ' ' && *f != '\0') ++f;
   }
-  va_end(ap);
   run.reader.card_col = -1;
+}
+
+void read_free_format_card(Run& run, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  read_fixed_card(run, true, format, ap);
+  va_end(ap);
+}
+
+}  // namespace
+
+void for_fscanf_unchecked(Run& run, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  read_fixed_card(run, false, format, ap);
+  va_end(ap);
 }
 
 namespace {
@@ -559,7 +597,70 @@ void for_err(Run& run, int errnum) {
 
 // ---- free-field readers ------------------------------------------------------------------------
 
+namespace {
+
+bool in_word(char c) {
+  return static_cast<signed char>(c) > 32;
+}
+
+// A comma between two digits that is the only one of its word ("100,5" among values separated
+// by blanks) separates two values, but may have been meant as a decimal point; in a card
+// separated by commas ("1,1,1") a word holds several. Returns the first such comma before upto,
+// or -1.
+int32_t decimal_comma(const char* line, int32_t len, int32_t upto) {
+  for (int32_t k = 0; k < len && k < upto;) {
+    while (k < len && !in_word(line[k])) ++k;
+    int32_t found = -1, count = 0;
+    for (; k < len && in_word(line[k]); ++k)
+      if (line[k] == ',' && k > 0 && is_digit(line[k - 1]) && is_digit(line[k + 1]) && count++ == 0)
+        found = k;
+    if (count == 1 && found < upto) return found;
+  }
+  return -1;
+}
+
+// What the comma at `comma` of the line does, for a message.
+std::string comma_text(const char* line, int32_t len, int32_t comma) {
+  int32_t from = comma, to = comma;
+  while (from > 0 && in_word(line[from - 1])) --from;
+  while (to < len && in_word(line[to])) ++to;
+  return "separates values (" +
+         quoted(std::string_view(line + from, static_cast<size_t>(to - from))) +
+         " is read as two) and may have been meant as a decimal point";
+}
+
+int32_t values_on(const char* line);
+
+// The record that ended on the line in hand left values on it, after a comma that may have been
+// meant as a decimal point: that comma made one value two, and every later one moved on.
+[[gnu::noinline]] void values_left_after_comma(Run& run) {
+  run.reader.comma_pending = false;
+  const char* line = run.reader.for_line;
+  const int32_t len = run.reader.for_len, at = run.reader.for_ptr;
+  if (!run.reader.last_card_free || at <= 0 || at >= len) return;
+  const int32_t left = values_on(line + at);
+  const int32_t comma = decimal_comma(line, len, at + 1);
+  if (left == 0 || comma < 0) return;
+  // Told once, however often the line is read.
+  const int64_t card_at = run.diag.card_at;
+  run.diag.card_at = run.reader.comma_line_at;
+  diagnose(run, Severity::kWarning, comma,
+           "a comma here " + comma_text(line, len, comma) + ": the card holds " +
+               std::to_string(left) + (left == 1 ? " value" : " values") + " more than its fields");
+  run.diag.card_at = card_at;
+}
+
+[[gnu::noinline]] void note_decimal_comma(Run& run) {
+  if (decimal_comma(run.reader.for_line, run.reader.for_len, run.reader.for_len) < 0) return;
+  run.reader.comma_pending = true;
+  run.reader.comma_line_at = run.diag.card_at;
+}
+
+}  // namespace
+
 void for_newline(Run& run) {
+  if (run.reader.comma_pending) [[unlikely]]
+    values_left_after_comma(run);
   bool hit_eof;
   read_card(run, true, run.reader.for_line, &run.reader.for_len, &hit_eof);
   if (hit_eof) premature_end(run, true);
@@ -572,6 +673,8 @@ void for_newline(Run& run) {
   if (run.diag.mode == DeckMode::kEcho) echo_free_line(run, !run.diag.continuing);
   run.diag.record_line = run.inpln;
   run.diag.record_values = 0;
+  if (std::memchr(run.reader.for_line, ',', static_cast<size_t>(run.reader.for_len))) [[unlikely]]
+    note_decimal_comma(run);
 }
 
 namespace {
@@ -589,12 +692,10 @@ struct NumberStarts {
 constexpr NumberStarts kLongStarts(false);
 constexpr NumberStarts kFloatStarts(true);
 
-const char* after_bare_exponent(const char* start, const char* stop);
-
 // The values on a line (a C string) as the real reader takes them: a number starts at a digit,
-// sign or point and runs to the next separator, to a sign that starts a second number, or past
-// an exponent letter without digits. Counts them up to the one of the given index (from 0), and
-// returns where that one starts, or nullptr when the line holds no more values than *count.
+// sign or point and runs to the next separator or to a sign that starts a second number.
+// Counts them up to the one of the given index (from 0), and returns where that one starts, or
+// nullptr when the line holds no more values than *count.
 const char* find_value(const char* line, int32_t index, int32_t* count) {
   int32_t n = 0;
   for (const char* p = line; *p;) {
@@ -611,11 +712,6 @@ const char* find_value(const char* line, int32_t index, int32_t* count) {
     const char* start = p;
     bool exponent;
     scan_real(start, true, &p, &exponent);
-    if (p != start && !ends_token(*p))
-      if (const char* next = after_bare_exponent(start, p)) {
-        p = next;
-        continue;
-      }
     if (p == start) ++p;
     for (; !ends_token(*p); ++p) {
       if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') exponent = true;
@@ -718,29 +814,16 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
   const std::string token(start, static_cast<size_t>(end - start));
   const char* hint = errnum == 3 ? "an integer field takes an optional sign and digits only"
                                  : "a real takes digits, a point and an exponent only";
+  std::string message = std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint;
+  const char* line = run.reader.for_line;
+  const int32_t comma = decimal_comma(line, run.reader.for_len, static_cast<int32_t>(start - line));
+  if (comma >= 0)
+    message += "; the comma at column " + std::to_string(comma + 1) + " " +
+               comma_text(line, run.reader.for_len, comma);
   console_error(run, errnum);
-  diagnose_here(run, Severity::kError,
-                std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint);
+  diagnose_here(run, Severity::kError, message);
   if (run.diag.mode == DeckMode::kTranslate) fail(run);
   run.reader.for_ptr = static_cast<int32_t>(end - run.reader.for_line);
-}
-
-bool is_exponent_letter(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
-
-// A number whose exponent letter has no digits after it (1.5e 5, 1.5e+ 5, 1.5e.5, 1e-+5) takes
-// the letter, and a sign behind it, and keeps the value of its digits; the next number starts
-// after them. Returns where that is, or null when the number at start, which the conversion
-// took up to stop, does not end so.
-const char* after_bare_exponent(const char* start, const char* stop) {
-  if (!is_exponent_letter(*stop)) return nullptr;
-  for (const char* c = start; c < stop; ++c)
-    if (is_exponent_letter(*c)) return nullptr;  // its own exponent had digits
-  const char* next = stop + 1;
-  if (*next == '+' || *next == '-') ++next;
-  const char c = *next;
-  return ends_token(c) || c == '.' || c == '+' || c == '-' ? next : nullptr;
 }
 
 }  // namespace
@@ -776,13 +859,9 @@ inline float free_real(Run& run, const char** token) {
   const char* p;
   bool exponent;
   auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
-  if (!ends_token(*p) && p != start) {
-    if (const char* next = after_bare_exponent(start, p)) {
-      run.reader.for_ptr = static_cast<int32_t>(next - line);
-      return value;
-    }
-  }
-  // What the conversion took is a valid token; check the rest of it, character by character.
+  // What the conversion took is a valid token; check the rest of it, character by character. An
+  // exponent letter without digits (1.5e.5, 10.D.) keeps the value of the digits before it, and
+  // the token runs on to its separator.
   if (p == start) ++p;
   for (; !ends_token(*p); ++p) {
     char c = *p;
@@ -808,11 +887,23 @@ inline float free_real(Run& run, const char** token) {
   return value;
 }
 
+// A real beyond single precision, which is held as infinity; told at its token.
+[[gnu::noinline]] void free_real_beyond_single(Run& run, const char* token, float value) {
+  const char* line = run.reader.for_line;
+  const char* end = line + run.reader.for_ptr;
+  if (end <= token) end = token + 1;
+  diagnose(run, Severity::kWarning, static_cast<int32_t>(token - line),
+           quoted(std::string_view(token, static_cast<size_t>(end - token))) +
+               " is beyond single precision: read as " + (value < 0 ? "-infinity" : "infinity"));
+}
+
 }  // namespace
 
 double for_getfloat(Run& run) {
   const char* token;
   const float value = free_real(run, &token);
+  if (std::isinf(value)) [[unlikely]]
+    free_real_beyond_single(run, token, value);
   if (run.diag.mode == DeckMode::kEcho)
     echo_value(run, token, run.reader.for_line + run.reader.for_ptr, real_text(value));
   return value;
@@ -821,20 +912,53 @@ double for_getfloat(Run& run) {
 // ---- free-format cards -------------------------------------------------------------------------
 
 void read_free_card(Run& run, char text[81]) {
-  for_fscanf(run, "A80", text);
+  read_free_format_card(run, "A80", text);
   for (char* c = text; *c; ++c)
     if (*c == ',') *c = ' ';
 }
 
-int free_scan(const char* text, const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  int stored = 0;
+namespace {
+
+constexpr int kScanFields = 18;  // the most conversions of any free-format card
+constexpr int32_t kFreeColumns = 80;
+
+// What one conversion of the scan met, for the report of the fields it did not take whole.
+struct ScanTrace {
+  char kind = 0;       // 'l' %ld, 'h' %hd, 'f' %f, 'g' %lf, 's' %s
+  int32_t start = -1;  // where its token starts; -1: the scan ended before it
+  int32_t stop = -1;   // where the conversion stopped (at start: nothing convertible)
+  bool stored = false;
+  bool beyond = false;         // an integer outside the range of its stored width
+  bool infinite = false;       // a real beyond single precision
+  int32_t bare_exponent = -1;  // where an exponent letter without digits stands in the number
+  int64_t integer = 0;         // the value stored
+  double real = 0.0;
+};
+
+bool scan_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// An exponent letter with no digits after it (1.5e 3, 1.5e+x): the standard scan takes the
+// letter, and a sign behind it, into the number, which keeps the value of its digits, and goes
+// on after them. Returns where that is, or null when the number at start, converted up to stop,
+// does not end so.
+const char* past_bare_exponent(const char* start, const char* stop) {
+  if (*stop != 'E' && *stop != 'e') return nullptr;
+  for (const char* c = start; c < stop; ++c)
+    if (*c == 'E' || *c == 'e') return nullptr;  // its own exponent had digits
+  const char* next = stop + 1;
+  if (*next == '+' || *next == '-') ++next;
+  return is_digit(*next) ? nullptr : next;
+}
+
+// The scan itself; trace (kScanFields entries, or null) learns what each conversion met.
+int scan_free_text(const char* text, const char* format, va_list ap, ScanTrace* trace) {
+  int stored = 0, field = 0;
   const char* s = text;
-  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   for (const char* f = format; *f;) {
-    if (space(*f)) {
-      while (space(*s)) ++s;
+    if (scan_space(*f)) {
+      while (scan_space(*s)) ++s;
       ++f;
       continue;
     }
@@ -844,53 +968,258 @@ int free_scan(const char* text, const char* format, ...) {
       continue;
     }
     ++f;
-    while (space(*s)) ++s;
-    if (*s == '\0') break;
+    char kind;
     if (f[0] == 'l' && f[1] == 'd') {
-      f += 2;
-      const char* q = s;
-      bool neg = false;
-      if (*q == '+' || *q == '-') neg = *q++ == '-';
-      if (!is_digit(*q)) break;
-      uint32_t v = 0;
-      while (is_digit(*q)) v = v * 10u + static_cast<uint32_t>(*q++ - '0');
-      *va_arg(ap, int32_t*) = static_cast<int32_t>(neg ? 0u - v : v);
-      s = q;
+      kind = 'l', f += 2;
     } else if (f[0] == 'h' && f[1] == 'd') {
-      f += 2;
-      const char* q = s;
-      bool neg = false;
-      if (*q == '+' || *q == '-') neg = *q++ == '-';
-      if (!is_digit(*q)) break;
-      uint32_t v = 0;
-      while (is_digit(*q)) v = v * 10u + static_cast<uint32_t>(*q++ - '0');
-      *va_arg(ap, int16_t*) = static_cast<int16_t>(neg ? 0u - v : v);
-      s = q;
-    } else if (f[0] == 'f' || (f[0] == 'l' && f[1] == 'f')) {
-      bool dbl = f[0] == 'l';
-      f += dbl ? 2 : 1;
-      const char* end;
-      double v = scan_real(s, false, &end);
-      if (end == s) break;
-      if (dbl) {
-        *va_arg(ap, double*) = v;
-      } else {
-        *va_arg(ap, float*) = scan_float(s);
-      }
-      s = end;
-    } else if (f[0] == 's') {
-      ++f;
-      char* out = va_arg(ap, char*);
-      int k = 0;
-      while (*s && !space(*s) && k < 80) out[k++] = *s++;
-      while (*s && !space(*s)) ++s;
-      out[k] = '\0';
+      kind = 'h', f += 2;
+    } else if (f[0] == 'l' && f[1] == 'f') {
+      kind = 'g', f += 2;
+    } else if (f[0] == 'f' || f[0] == 's') {
+      kind = *f++;
     } else {
       break;
     }
+    ScanTrace scratch;
+    ScanTrace& t = trace && field < kScanFields ? trace[field] : scratch;
+    ++field;
+    t.kind = kind;
+    while (scan_space(*s)) ++s;
+    if (*s == '\0') break;
+    t.start = t.stop = static_cast<int32_t>(s - text);
+    if (kind == 'l' || kind == 'h') {
+      const char* q = s;
+      bool neg = false;
+      if (*q == '+' || *q == '-') neg = *q++ == '-';
+      if (!is_digit(*q)) break;
+      uint32_t v = 0;
+      uint64_t magnitude = 0;  // as written, held at a bound past every limit
+      for (; is_digit(*q); ++q) {
+        v = v * 10u + static_cast<uint32_t>(*q - '0');
+        if (magnitude < (uint64_t{1} << 40))
+          magnitude = magnitude * 10u + static_cast<uint64_t>(*q - '0');
+      }
+      const uint64_t limit = kind == 'l' ? uint64_t{1} << 31 : uint64_t{1} << 15;
+      t.beyond = neg ? magnitude > limit : magnitude >= limit;
+      const uint32_t bits = neg ? 0u - v : v;
+      if (kind == 'l') {
+        t.integer = static_cast<int32_t>(bits);
+        *va_arg(ap, int32_t*) = static_cast<int32_t>(bits);
+      } else {
+        t.integer = static_cast<int16_t>(bits);
+        *va_arg(ap, int16_t*) = static_cast<int16_t>(bits);
+      }
+      s = q;
+    } else if (kind == 'f' || kind == 'g') {
+      const char* end;
+      const double v = scan_real(s, false, &end);
+      if (end == s) break;
+      if (const char* past = past_bare_exponent(s, end)) {
+        t.bare_exponent = static_cast<int32_t>(end - text);
+        end = past;
+      }
+      if (kind == 'g') {
+        *va_arg(ap, double*) = v;
+        t.real = v;
+        t.infinite = std::isinf(static_cast<float>(v));
+      } else {
+        const float single = scan_float(s);
+        *va_arg(ap, float*) = single;
+        t.real = single;
+        t.infinite = std::isinf(single);
+      }
+      s = end;
+    } else {
+      char* out = va_arg(ap, char*);
+      int k = 0;
+      while (*s && !scan_space(*s) && k < kFreeColumns) out[k++] = *s++;
+      while (*s && !scan_space(*s)) ++s;
+      out[k] = '\0';
+    }
+    t.stored = true;
+    t.stop = static_cast<int32_t>(s - text);
     ++stored;
   }
+  return stored;
+}
+
+// The name of the k-th field of a free-format card: the k-th of the blank separated names, or
+// for a single name ending in "[]" that name with the index.
+std::string free_field_name(const char* names, int k) {
+  const char* n = names;
+  for (int at = 0;; ++at) {
+    while (*n == ' ') ++n;
+    const char* end = n;
+    while (*end != ' ' && *end != '\0') ++end;
+    if (end == n) return "field " + std::to_string(k + 1);
+    const bool each = end - n > 2 && end[-2] == '[' && end[-1] == ']';
+    if (each) return std::string(n, end - 1) + std::to_string(k) + "]";
+    if (at == k) return std::string(n, end);
+    n = end;
+  }
+}
+
+std::string token_at(const char* text, int32_t at) {
+  const char* end = text + at;
+  while (*end && !scan_space(*end)) ++end;
+  return std::string(text + at, static_cast<size_t>(end - (text + at)));
+}
+
+std::string stored_text(const ScanTrace& t) {
+  if (t.kind == 'l' || t.kind == 'h') return std::to_string(t.integer);
+  if (t.infinite) return t.real < 0 ? "-infinity" : "infinity";
+  return t.kind == 'f' ? real_text(static_cast<float>(t.real)) : real_text(t.real);
+}
+
+// "NAME and every field after it are 0", for a scan that ended before field k.
+std::string left_at_zero(const char* names, int k, int fields) {
+  return free_field_name(names, k) + (k + 1 < fields ? " and every field after it are 0" : " is 0");
+}
+
+const char* integer_hint(const ScanTrace& t, char next) {
+  if (t.kind != 'l' && t.kind != 'h') return "";
+  if (next == 'O' || next == 'o') return " (the letter O is not a zero)";
+  return " (an integer field takes an optional sign and digits only)";
+}
+
+// A field whose token the scan took only in part: what it stored, and what became of the rest.
+void report_part_taken(Run& run, const char* text, const char* names, const ScanTrace* trace, int k,
+                       int fields) {
+  const ScanTrace& t = trace[k];
+  const std::string token = token_at(text, t.start), rest = token_at(text, t.stop);
+  std::string message =
+      free_field_name(names, k) + ": " + quoted(token) + " read as " + stored_text(t) + "; ";
+  const ScanTrace* next = k + 1 < fields ? &trace[k + 1] : nullptr;
+  if (!next) {
+    message += quoted(rest) + " ignored";
+  } else if (next->stored) {
+    message += "the rest, " + quoted(rest) + ", is read as " + free_field_name(names, k + 1);
+  } else {
+    message += "the scan of the card stops at " + quoted(rest) + ", so " +
+               left_at_zero(names, k + 1, fields);
+  }
+  message += integer_hint(t, text[t.stop]);
+  diagnose(run, Severity::kWarning, t.stop, message);
+}
+
+// A number whose exponent letter has no digits keeps the value of its digits; a number behind it
+// is the next field's.
+void report_bare_exponent(Run& run, const char* text, const char* names, const ScanTrace* trace,
+                          int k, int fields) {
+  const ScanTrace& t = trace[k];
+  std::string message = free_field_name(names, k) + ": " + quoted(token_at(text, t.start)) +
+                        " read as " + stored_text(t) + ": its exponent letter has no digits";
+  if (k + 1 < fields && trace[k + 1].stored && text[t.stop] != '\0')
+    message += "; " + quoted(token_at(text, trace[k + 1].start)) + " is read as " +
+               free_field_name(names, k + 1) + " (a blank ends a number)";
+  diagnose(run, Severity::kWarning, t.bare_exponent, message);
+}
+
+// Text beyond column 80, which the scan never sees, where it cut a value or where the scan
+// wanted more fields than the 80 columns held.
+void report_beyond_column_80(Run& run, const char* names, const ScanTrace* trace, int fields) {
+  const char* card = run.reader.card;
+  const int32_t len = run.reader.card_len;
+  auto separator = [](char c) { return c == ',' || scan_space(c); };
+  int32_t from = kFreeColumns;
+  while (from < len && separator(card[from])) ++from;
+  if (from >= len) return;
+  int cut = -1, starved = -1;
+  for (int k = 0; k < fields; ++k) {
+    const ScanTrace& t = trace[k];
+    if (t.start < 0) {
+      starved = k;
+      break;
+    }
+    if (!t.stored) break;
+    int32_t token_end = t.start;
+    while (token_end < len && !separator(card[token_end])) ++token_end;
+    if (t.start < kFreeColumns && token_end > kFreeColumns) cut = k;
+  }
+  if (cut < 0 && starved < 0) return;
+  int32_t end = len;
+  while (end > from && separator(card[end - 1])) --end;
+  std::string message = "the card is read up to column 80; " +
+                        quoted(std::string(card + from, static_cast<size_t>(end - from))) +
+                        " after it is not read";
+  if (cut >= 0)
+    message += ": " + free_field_name(names, cut) + " is read as " + stored_text(trace[cut]) +
+               " from the part before it";
+  if (starved >= 0)
+    message += (cut >= 0 ? ", and " : ", so ") + left_at_zero(names, starved, fields);
+  diagnose(run, Severity::kWarning, kFreeColumns, message);
+}
+
+// Every field of a free-format card that the scan did not take whole, each at its column.
+[[gnu::noinline]] void report_free_card(Run& run, const char* text, const char* names,
+                                        const ScanTrace* trace, int fields) {
+  for (int k = 0; k < fields; ++k) {
+    const ScanTrace& t = trace[k];
+    if (t.start < 0) break;  // the card ended before this field
+    const std::string token = token_at(text, t.start);
+    const std::string name = free_field_name(names, k);
+    if (!t.stored) {
+      diagnose(run, Severity::kWarning, t.start,
+               name + ": " + quoted(token) +
+                   " is not a number; the scan of the card stops there, so " +
+                   left_at_zero(names, k, fields) + integer_hint(t, text[t.start]));
+      break;
+    }
+    if (t.beyond)
+      diagnose(run, Severity::kWarning, t.start,
+               name + ": " + quoted(token) + " is beyond " + (t.kind == 'l' ? "32" : "16") +
+                   " bits: read as " + stored_text(t));
+    if (t.infinite)
+      diagnose(
+          run, Severity::kWarning, t.start,
+          name + ": " + quoted(token) + " is beyond single precision: read as " + stored_text(t));
+    if (!scan_space(text[t.stop]) && text[t.stop] != '\0') {
+      report_part_taken(run, text, names, trace, k, fields);
+      if (k + 1 < fields && !trace[k + 1].stored) break;  // told with this field
+    } else if (t.bare_exponent >= 0) {
+      report_bare_exponent(run, text, names, trace, k, fields);
+    }
+  }
+  if (run.reader.card_len > kFreeColumns) report_beyond_column_80(run, names, trace, fields);
+}
+
+bool whole_scan(const char* text, const ScanTrace* trace, int fields) {
+  for (int k = 0; k < fields; ++k) {
+    const ScanTrace& t = trace[k];
+    if (t.start < 0) return true;
+    if (!t.stored || t.beyond || t.infinite || t.bare_exponent >= 0) return false;
+    if (!scan_space(text[t.stop]) && text[t.stop] != '\0') return false;
+  }
+  return true;
+}
+
+int conversions(const char* format) {
+  int n = 0;
+  for (const char* f = format; *f; ++f) n += *f == '%';
+  return n < kScanFields ? n : kScanFields;
+}
+
+}  // namespace
+
+int free_scan(const char* text, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  const int stored = scan_free_text(text, format, ap, nullptr);
   va_end(ap);
+  return stored;
+}
+
+int free_card(Run& run, const char* names, const char* format, ...) {
+  char text[kFreeColumns + 1];
+  read_free_card(run, text);
+  ScanTrace trace[kScanFields];
+  va_list ap;
+  va_start(ap, format);
+  const int stored = scan_free_text(text, format, ap, trace);
+  va_end(ap);
+  const int fields = conversions(format);
+  if (!whole_scan(text, trace, fields) || run.reader.card_len > kFreeColumns)
+    report_free_card(run, text, names, trace, fields);
   return stored;
 }
 

@@ -51,7 +51,15 @@ void read_free_card(Run& run, char text[81]);
 // %ld (32-bit, kept modulo 2^32), %hd (16-bit), %f (float), %lf (double), %s (with the
 // caller's buffer of at least 81 bytes), separated by blanks. Returns the number of values
 // stored; scanning stops at the first conversion that fails. Reals take the decimal forms
-// only (no inf, nan or hexadecimal).
+// only (no inf, nan or hexadecimal). An exponent letter without digits (1.5E 3) ends the number
+// after it, which keeps the value of its digits.
 int free_scan(const char* text, const char* format, ...);
+
+// Reads a free-format card and scans it so. Every field that the scan does not take whole (a
+// point or letter in an integer, text that ends the scan early, an integer beyond the width it is
+// stored in, a real beyond single precision, a value cut at column 80) is a warning at its
+// column, naming the field (names as for name_fields; a single "npar[]" names every field
+// npar[k]) and what was stored. The values stored are the scan's, warned about or not.
+int free_card(Run& run, const char* names, const char* format, ...);
 
 }  // namespace zemb

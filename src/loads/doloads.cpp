@@ -7,6 +7,7 @@
 
 #include "check/check.h"
 #include "driver/pool.h"
+#include "input/diagnostics.h"
 #include "input/forstuff.h"
 #include "loads/loads.h"
 
@@ -75,16 +76,17 @@ char key_char(const Run& run, const LoadCard& c) {
   return std::strlen(c.key) >= 5 ? c.key[4] : ' ';
 }
 
+constexpr const char* kFirstCardNames = "key lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z";
+constexpr const char* kLaterCardNames = "node lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z";
+
 LoadCard read_first_card(Run& run) {
   LoadCard c;
   float* r = c.reals;
   if (run.in_long) {
-    char text[81];
-    read_free_card(run, text);
-    free_scan(text, "%s %hd %f %f %f %f %f %f", c.key, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4],
-              &r[5]);
+    free_card(run, kFirstCardNames, "%s %hd %f %f %f %f %f %f", c.key, &c.lc, &r[0], &r[1], &r[2],
+              &r[3], &r[4], &r[5]);
   } else {
-    name_fields(run, "key lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z");
+    name_fields(run, kFirstCardNames);
     for_fscanf(run, "A5 i5 6f10", c.key, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5]);
   }
   c.node = key_number(c.key);
@@ -95,15 +97,46 @@ LoadCard read_later_card(Run& run) {
   LoadCard c;
   float* r = c.reals;
   if (run.in_long) {
-    char text[81];
-    read_free_card(run, text);
-    free_scan(text, "%ld %hd %f %f %f %f %f %f", &c.node, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4],
-              &r[5]);
+    free_card(run, kLaterCardNames, "%ld %hd %f %f %f %f %f %f", &c.node, &c.lc, &r[0], &r[1],
+              &r[2], &r[3], &r[4], &r[5]);
   } else {
-    name_fields(run, "node lc fvec.x fvec.y fvec.z mvec.x mvec.y mvec.z");
+    name_fields(run, kLaterCardNames);
     for_fscanf(run, "I5 i5 6f10", &c.node, &c.lc, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5]);
   }
   return c;
+}
+
+// A free-format first card whose key is a node number that the key text does not hold whole
+// (2.5, 2x, N2, or beyond 32 bits): told at the key, with the node it gives.
+void check_free_key(Run& run, const LoadCard& c) {
+  const char* s = c.key;
+  const char* digits = s + (*s == '+' || *s == '-');
+  const char* end = digits;
+  uint64_t magnitude = 0;
+  for (; *end >= '0' && *end <= '9'; ++end)
+    if (magnitude < (uint64_t{1} << 40))
+      magnitude = magnitude * 10 + static_cast<uint64_t>(*end - '0');
+  const bool beyond =
+      *s == '-' ? magnitude > (uint64_t{1} << 31) : magnitude >= (uint64_t{1} << 31);
+  const bool whole = *end == '\0' && (end > digits || *s == '\0');
+  if (whole && !beyond) return;
+  int32_t column = 0;
+  while (run.reader.card[column] == ' ' || run.reader.card[column] == '\t' ||
+         run.reader.card[column] == ',')
+    ++column;
+  std::string message = std::string("key: ") + quoted(c.key);
+  if (beyond) {
+    message += " is beyond 32 bits: read as node " + std::to_string(c.node);
+    diagnose(run, Severity::kWarning, column, message);
+    if (whole) return;
+    message = std::string("key: ") + quoted(c.key);
+  }
+  message += " read as node " + std::to_string(c.node);
+  if (end > digits) message += "; " + quoted(end) + " ignored";
+  message += " (the first load card's key is a node number, or X, Y or Z for a centrifugal card)";
+  if (c.node == 0) message += "; node 0 ends the load cards";
+  diagnose(run, Severity::kWarning, column + static_cast<int32_t>(end > digits ? end - s : 0),
+           message);
 }
 
 bool lc_in_range(const Run& run, int16_t lc) {
@@ -160,6 +193,7 @@ std::optional<LONG_AUX_CENTRIF> read_load_cards(Run& run, LoadTables& t) {
     else
       ignore_lc(run);
   } else {
+    if (run.in_long) check_free_key(run, first);
     v = take_load_card(run, t, first);
   }
   while (v != Verdict::kEnd) v = take_load_card(run, t, read_later_card(run));

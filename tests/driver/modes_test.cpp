@@ -124,7 +124,7 @@ TEST(Echo, FixedCardWithRulerFieldsAndWarning) {
 // The listing of a free-field record: each line as fetched and each value with its field name,
 // a line the record runs on to marked as such.
 TEST(Echo, FreeFieldRecordValueByValue) {
-  RunFixture fx("    7  1.5e.5,\n  -2\n");
+  RunFixture fx("    7  1.5e.5,.5\n  -2\n");
   fx.run().diag.mode = DeckMode::kEcho;
   fx.run().con.mute();
   fx.call([](zemb::Run& run) {
@@ -138,10 +138,10 @@ TEST(Echo, FreeFieldRecordValueByValue) {
   const std::string deck = fx.run().deckname;
   EXPECT_EQ(fx.out(),
             "    1: nodal card\n"
-            "      |    7  1.5e.5,\n"
+            "      |    7  1.5e.5,.5\n"
             "        N            col 5   \"7\" = 7\n"
-            "        dx           col 8   \"1.5e\" = 1.5\n"
-            "        dy           col 12  \".5\" = 0.5\n"
+            "        dx           col 8   \"1.5e.5\" = 1.5\n"
+            "        dy           col 15  \".5\" = 0.5\n"
             "    2: nodal card, continued\n"
             "      |  -2\n" +
                 deck +

@@ -106,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
                        {{7, material_with_e("    3.0 E7")}},
                        {":7:14: warning: E: \"3.0 E7\" read as 3.0; \"E7\" ignored (a blank "
                         "ends a number)"}},
+        // Reals are held in single precision: beyond it, an infinity, in every reader.
+        DiagnosticCase{"real_beyond_single_precision_in_a_fixed_field",
+                       {{7, material_with_e("    1.0E39")}},
+                       {":7:10: warning: E: \"1.0E39\" is beyond single precision: read as "
+                        "infinity"}},
+        DiagnosticCase{"double_field_beyond_single_precision",
+                       {{2, "    3    1    1    0  0 0" + std::string(45, ' ') + "     -1E39"}},
+                       {":2:76: warning: GRAV: \"-1E39\" is beyond single precision: read as "
+                        "-infinity"}},
+        DiagnosticCase{"coordinate_beyond_single_precision",
+                       {{4, "    2  0 0 1 1 1 1    1E39     0.0     0.0  0     0.0"}},
+                       {":4:23: warning: \"1E39\" is beyond single precision: read as infinity"}},
+        // A comma between digits among values separated by blanks separates two values.
+        DiagnosticCase{"decimal_comma_in_an_element_card",
+                       {{13, "    2    2    3    1    70,5"}},
+                       {":13:27: warning: a comma here separates values (\"70,5\" is read as two) "
+                        "and may have been meant as a decimal point: the card holds 1 value more "
+                        "than its fields"}},
+        DiagnosticCase{"decimal_comma_in_a_nodal_card",
+                       {{4, "    2  0 0 1 1 1 1   100,5     0.0     0.0  0     0.0"}},
+                       {":4:41: error: Non-long value \"0.0\": an integer field takes an optional "
+                        "sign and digits only; the comma at column 25 separates values (\"100,5\" "
+                        "is read as two) and may have been meant as a decimal point"},
+                       1},
         DiagnosticCase{"letter_after_an_integer",
                        {{6, "    1   2x    1"}},
                        {":6:10: warning: npar[1]: \"2x\" read as 2; \"x\" ignored"}},

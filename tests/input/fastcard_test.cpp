@@ -151,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
         OddCard{"exponent_of_five_digits", kMixedShape, "1 1E00001 3 4.5 5 6\n", false},
         OddCard{"huge_exponent", kMixedShape, "1 1e400 3 1e-400 5 6\n", false},
         OddCard{"commas", kMixedShape, "1,2.5,3,4.5,5,6.5\n", true},
+        // The readers warn about a real beyond single precision, an infinity: the fast path never
+        // makes one (its largest, 2^53 * 10^22, is finite) and declines a checked field that may
+        // be one (10^38 and more).
+        OddCard{"beyond_single_kept", kMixedShape, "1 1e39 3 4.5 5 -3.5E38\n", false},
+        OddCard{"beyond_single_checked", kMixedShape, "1 2.5 3 1e39 5 6\n", false},
+        OddCard{"largest_exact_kept", kMixedShape, "1 9007199254740992e22 3 4.5 5 6\n", true},
+        OddCard{"below_10_to_38_checked", kMixedShape,
+                "1 2.5 3 99999999999999999999999999999999999999 5 6\n", true},
+        OddCard{"at_10_to_38_checked", kMixedShape,
+                "1 2.5 3 100000000000000000000000000000000000000 5 6\n", false},
+        OddCard{"exponent_38_checked", kMixedShape, "1 2.5 3 9.9e37 5 6\n", true},
+        OddCard{"exponent_38_of_two_digits_checked", kMixedShape, "1 2.5 3 10e37 5 6\n", false},
         // Thirty-digit exponents and mantissas in every field kind: declined, never overflowing.
         OddCard{"exponent_of_30_digits_kept", kMixedShape,
                 "1 1E444444444444444444444444444444 3 4.5 5 6\n", false},
@@ -224,7 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
         OddCard{"ctrl_z_before_the_end", kMixedShape, "1 2.5 3\x1A 4.5 5 6.5\n", false},
         // The scan position after the last field stays on the blank behind it.
         OddCard{"one_digit_fields_and_more", kLongShape, "1 2 3 4 5 6 7 8\n", true},
-        OddCard{"one_digit_fields_comma_and_tab", kLongShape, "1,2\t3 ,4 5\t6,7\n", true},
+        OddCard{"one_digit_fields_comma_and_tab", kLongShape, "1,2\t3 ,4 5\t6,\n", true},
+        // Values left after the fields on a line with a comma: the readers tell about them when
+        // the comma, between digits, may be a decimal point.
+        OddCard{"one_digit_fields_comma_and_tab_and_more", kLongShape, "1,2\t3 ,4 5\t6,7\n", false},
+        OddCard{"decimal_comma_and_more", kMixedShape, "1 2.5 3 4,5 5 6.5 7\n", false},
+        OddCard{"decimal_comma_without_more", kMixedShape, "1 2,5 3 4 5\n", true},
+        OddCard{"comma_card_and_more", kMixedShape, "1,2.5,3,4.5,5,6.5,7,8\n", false},
         OddCard{"nine_digits", kLongShape, "123456789 987654321 100000000 99999999 1 0\n", true},
         OddCard{"many_digits", kLongShape,
                 "1234567890 12345678901234 00000000000000000001 -9999999999 42 7\n", true},
@@ -236,6 +254,32 @@ INSTANTIATE_TEST_SUITE_P(
         OddCard{"nodal_card_continued", kNodalShape,
                 "12 0 0 0 1 1 1 0.0000 0.0125\n2.5000 0 20.0\n", false}),
     [](const testing::TestParamInfo<OddCard>& info) { return std::string(info.param.name); });
+
+// A card that leaves values after a comma that may be a decimal point is told about when the next
+// card is read: by the readers, also where the fast path would take that card.
+TEST(FastCard, ValuesLeftAfterADecimalCommaAreToldAtTheNextCard) {
+  std::string deck = "first line\n1 2.5 3 4,5 5 6.5 7\n1 2.5 3 4.5 5 6.5\n";
+  for (int k = 0; k < 40; ++k) deck += "9 9 9 9 9 9 9 9 9 9 9 9 9\n";
+  auto two_cards = [&](bool fast) {
+    RunFixture fx(deck);
+    std::vector<uint32_t> values;
+    fx.call([&](zemb::Run& run) {
+      for_newline(run);
+      for (int card = 0; card < 2; ++card) {
+        FastValue v[kMixed.size()];
+        if (!fast || !fast_card<kMixed>(run, v)) read_by_fields(run, kMixed, &values);
+      }
+    });
+    std::string context = fx.err();
+    for (size_t at; (at = context.find(fx.run().deckname)) != std::string::npos;)
+      context.replace(at, fx.run().deckname.size(), "DECK");
+    return context;
+  };
+  const std::string slow = two_cards(false);
+  EXPECT_EQ(two_cards(true), slow);
+  EXPECT_NE(slow.find("DECK:2:10: warning: a comma here separates values"), std::string::npos)
+      << slow;
+}
 
 // The last line of a deck without its line feed, and a card at the very end of the deck.
 TEST(FastCard, CardsAtTheEndOfTheDeck) {

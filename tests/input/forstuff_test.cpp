@@ -260,5 +260,30 @@ TEST(FreeScan, StopsAtTheFirstFieldThatIsNotANumber) {
   EXPECT_EQ(free_scan("inf", "%f", &f), 0);
 }
 
+// As the standard formatted scan has it: an exponent letter without digits is taken into the
+// number, and so is a sign behind it; the number keeps the value of its digits and the next
+// conversion starts after them. D is no exponent letter here.
+TEST(FreeScan, ExponentLetterWithoutDigitsEndsTheNumberAfterIt) {
+  struct Case {
+    const char* text;
+    int stored;
+    float a, b;
+  };
+  for (const Case& c :
+       {Case{"-5.7E 3", 2, -5.7f, 3}, Case{"1.5e+ 5", 2, 1.5f, 5}, Case{"1.5e.5 7", 2, 1.5f, 0.5f},
+        Case{"1.5e-+5 7", 2, 1.5f, 5}, Case{"1.5ex 3", 1, 1.5f, 0}, Case{"1.5e+x 3", 1, 1.5f, 0},
+        Case{"10.D. 4", 1, 10, 0}, Case{"1e5e3 4", 1, 1e5f, 0}, Case{"5.e 2", 2, 5, 2}}) {
+    float a = 0, b = 0;
+    EXPECT_EQ(free_scan(c.text, "%f %f", &a, &b), c.stored) << c.text;
+    EXPECT_EQ(a, c.a) << c.text;
+    EXPECT_EQ(b, c.b) << c.text;
+  }
+  double d = 0;
+  int32_t n = 0;
+  EXPECT_EQ(free_scan("1.5E 9", "%lf %ld", &d, &n), 2);
+  EXPECT_EQ(d, 1.5);
+  EXPECT_EQ(n, 9);
+}
+
 }  // namespace
 }  // namespace zemb::test

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "input/forstuff.h"
 #include "support/harness.h"
@@ -104,14 +105,22 @@ std::vector<ReaderCase> reader_cases() {
       {"exponent letters", "1.5E-3 1.5d-3 2.5D3 1e2\n", "FFFF", {0.0015f, 0.0015f, 2500, 100}, ""},
       {"sign after exponent letter belongs to it", "1.5E3-2 7\n", "FF", {1500, 7}, ""},
       {"second point consumed silently", "1.2.3 4\n", "FF", {1.2f, 4}, ""},
-      // An exponent letter without digits is part of the number, and so is a sign behind it;
-      // the next number starts after them.
+      // An exponent letter without digits keeps the value of the digits before it; the token
+      // runs on to its separator, whatever digits, points and letters come first, and a second
+      // sign after the exponent's starts the next number.
       {"exponent letter then a blank", "1.5e 5\n", "FF", {1.5f, 5}, ""},
       {"exponent letter and sign then a blank", "1.5e+ 5\n", "FF", {1.5f, 5}, ""},
-      {"exponent letter then a point", "1.5e.5\n", "FF", {1.5f, 0.5f}, ""},
-      {"exponent letter, sign, sign", "1e-+5\n", "FF", {1, 5}, ""},
-      {"exponent letter and sign then a point", "1.5D-.25\n", "FF", {1.5f, 0.25f}, ""},
+      {"exponent letter then a point", "1.5e.5 7\n", "FF", {1.5f, 7}, ""},
+      {"point, letter, point", "10.D. 4\n", "FF", {10, 4}, ""},
+      {"exponent letter, sign, sign", "1e-+5\n", "FF", {1, 5}, run_together_warning(1)},
+      {"exponent letter and sign then a point", "1.5D-.25 7\n", "FF", {1.5f, 7}, ""},
       {"exponent with digits keeps its second letter", "1.5e3e5 7\n", "FF", {1500, 7}, ""},
+      // Held in single precision: beyond it, an infinity (with a warning on standard error only).
+      {"beyond single precision",
+       "1e39 -1e39 3.4e38\n",
+       "FFF",
+       {HUGE_VALF, -HUGE_VALF, 3.4e38f},
+       ""},
       {"signed point forms", "+.5 -5. -.25e1\n", "FFF", {0.5f, -5, -2.5f}, ""},
       {"leading point and skipped letter", ".5 E5\n", "FF", {0.5f, 5}, ""},
       {"rounded to single precision", "0.1 16777217\n", "FF", {0.1f, 16777216.0f}, ""},
@@ -162,6 +171,71 @@ INSTANTIATE_TEST_SUITE_P(Table, FreeFieldReaders, testing::ValuesIn(reader_cases
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+// A comma between two digits separates two values; where it is the only one of its word
+// ("100,5" among values separated by blanks) it may have been meant as a decimal point. A record
+// that then leaves values on its line, or fails on a later field, says so on standard error.
+struct CommaCase {
+  const char* name;
+  std::string deck;
+  // N for_newline, L for_getlong, F for_getfloat, A a fixed card ("A80").
+  std::string reads;
+  std::vector<std::string> diagnostics;  // after the deck's name, the message lines only
+};
+
+void PrintTo(const CommaCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DecimalComma : public testing::TestWithParam<CommaCase> {};
+
+TEST_P(DecimalComma, IsNamedWhenTheRecordDoesNotAddUp) {
+  const CommaCase& c = GetParam();
+  RunFixture fx(c.deck);
+  fx.call([&](zemb::Run& run) {
+    char text[81];
+    for (char r : c.reads) {
+      if (r == 'N') for_newline(run);
+      if (r == 'L') for_getlong(run);
+      if (r == 'F') for_getfloat(run);
+      if (r == 'A') for_fscanf(run, "A80", text);
+    }
+  });
+  std::vector<std::string> got;
+  const std::string& deck = fx.run().deckname;
+  std::istringstream err(fx.err());
+  for (std::string line; std::getline(err, line);)
+    if (line.rfind(deck, 0) == 0) got.push_back(line.substr(deck.size()));
+  EXPECT_EQ(got, c.diagnostics) << fx.err();
+}
+
+const char* const kMayBePoint =
+    "a comma here separates values (\"100,5\" is read as two) and may have been meant as a "
+    "decimal point: the card holds ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecimalComma,
+    testing::Values(
+        CommaCase{"values_left_on_the_line",
+                  "1 2 100,5 3\n4\n",
+                  "NLLFFNL",
+                  {std::string(":1:8: warning: ") + kMayBePoint + "1 value more than its fields"}},
+        CommaCase{"values_left_before_a_fixed_card",
+                  "1 100,5 3.5 7\nTEXT\n",
+                  "NLFFA",
+                  {std::string(":1:6: warning: ") + kMayBePoint + "2 values more than its fields"}},
+        CommaCase{
+            "a_later_field_fails",
+            "1 100,5 2.5\n",
+            "NLFLL",
+            {":1:10: error: Non-long value \"2.5\": an integer field takes an optional sign and "
+             "digits only; the comma at column 6 separates values (\"100,5\" is read as two) "
+             "and may have been meant as a decimal point"}},
+        CommaCase{"the_values_add_up", "1 100,5\n2\n", "NLFFNL", {}},
+        CommaCase{"commas_separate_the_card", "1,2,3,4\n5\n", "NLLLNL", {}},
+        CommaCase{"comma_after_a_value", "1 100, 5 3\n4\n", "NLFFNL", {}},
+        CommaCase{"line_only_skipped", "1 100,5 3\n4\n", "NNL", {}}),
+    [](const testing::TestParamInfo<CommaCase>& info) { return std::string(info.param.name); });
 
 TEST(FreeFieldReaders, CountLinesAndStartEachRecordOnANewLine) {
   DeckRun deck("1 2 3\n4 5\n6\n");
