@@ -243,11 +243,12 @@ TEST(DeckModes, SeveralDecksEachCheckedInTurn) {
 
   Outcome mixed = run_zemb({"--check", bad, none, good});
   EXPECT_EQ(mixed.status, 1);
-  EXPECT_EQ(mixed.out,
-            bad + ":13: warning: group 1, element 2: node 9 is not a node of the deck (NUMNP 3)\n" +
-                "    2    2    9    1    70.0\n" + bad + ": 0 errors, 1 warning\n" + none +
-                ": error: cannot open the deck: No such file or directory\n" + good +
-                ": 0 errors, 0 warnings\n");
+  EXPECT_EQ(
+      mixed.out,
+      bad + ":13:15: warning: group 1, element 2: node 9 is not a node of the deck (NUMNP 3)\n" +
+          "    2    2    9    1    70.0\n" + "              ^\n" + bad + ": 0 errors, 1 warning\n" +
+          none + ": error: cannot open the deck: No such file or directory\n" + good +
+          ": 0 errors, 0 warnings\n");
   Outcome listed = run_zemb({"--echo", good, bad});
   EXPECT_EQ(listed.status, 1);
   EXPECT_NE(listed.out.find(good + ": 0 errors, 0 warnings\n    1: fixed card"), std::string::npos)
