@@ -104,9 +104,9 @@ template <FastField kind, bool kLast>
     case FastField::kCheckLong:
       return integer_token<kLast>(q, &dropped);
     case FastField::kFloat:
-      return real_token(q, true, &out->f);
+      return real_token<kLast>(q, true, &out->f);
     case FastField::kCheckFloat:
-      return real_token(q, false, nullptr);
+      return real_token<kLast>(q, false, nullptr);
   }
   return nullptr;
 }
