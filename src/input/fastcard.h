@@ -29,6 +29,7 @@ namespace fast {
 [[gnu::always_inline]] inline bool line_at(const char* p, size_t avail, FastLine* line) {
   // The last bytes of the deck take the readers' way: every load and copy below stays in view.
   static_assert(Deck::kPeekView >= Deck::kMaxRead + 1 + sizeof(uint64_t));
+  static_assert(Deck::kPeekView >= (Deck::kMaxRead + 1 + 31) / 32 * 32);  // the line scan's words
   if (avail < Deck::kPeekView) return false;
   const size_t at = find_line_end(p, Deck::kMaxRead + 1);
   if (at >= kNotText) return false;

@@ -105,12 +105,9 @@ template <bool kLast = true>
   }
   if (!is_digit(*q)) [[unlikely]]
     return signed_integer_token(q, value);
+  // The others are mostly node numbers of several digits.
   uint32_t v;
-  if (!is_digit(q[1])) {
-    v = static_cast<uint32_t>(*q++ - '0');
-  } else {
-    q = digits_mod32(q, &v);
-  }
+  q = digits_mod32(q, &v);
   *value = static_cast<int32_t>(v);
   return token_end<kLast>(q);
 }
