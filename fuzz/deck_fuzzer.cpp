@@ -70,7 +70,8 @@ std::string file_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Translation translate(const std::string& deck, bool wide, bool small_pool, bool reread) {
+Translation translate(const std::string& deck, bool wide, bool small_pool, bool reread,
+                      bool readers_only = false) {
   Translation t;
   zemb::Host host;
   host.argv = {"zemb"};
@@ -90,6 +91,7 @@ Translation translate(const std::string& deck, bool wide, bool small_pool, bool 
   host.release = [](void* p) { std::free(p); };
   host.exec = [](const std::string&, const std::vector<std::string>&) {};
   host.reread_nodal_cards = reread;
+  host.readers_only = readers_only;
   t.status = zemb::run_program(host);
   if (t.status != 0 && t.status != 1) std::abort();
   std::error_code ec;
@@ -119,6 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // them all again must give the same run, byte for byte.
   if (small_pool && !(translate(deck, wide, small_pool, true) == first)) {
     std::fprintf(stderr, "the node pass reading every card again gives another run\n");
+    std::abort();
+  }
+  // The fast path reads plain cards in place and leaves every other card to the field readers:
+  // the readers alone must give the same run, byte for byte.
+  if (!(translate(deck, wide, small_pool, false, true) == first)) {
+    std::fprintf(stderr, "the field readers alone give another run than the fast path\n");
     std::abort();
   }
   return 0;

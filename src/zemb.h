@@ -47,6 +47,8 @@ struct Host {
   // before; or the records kept can be read back only up to this many.
   bool reread_nodal_cards = false;
   int64_t kept_nodes_readable = -1;
+  // Test hook: every card is read by the field readers, none in place by their fast path.
+  bool readers_only = false;
   // Replaces the process with the program; returns only when it cannot be started.
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };

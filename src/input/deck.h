@@ -83,8 +83,9 @@ class Deck {
   // and kPeekSlack bytes more for readers that load a word at a time.
   static constexpr size_t kPeekSlack = 16;
   static constexpr size_t kPeekView = kMaxRead + 2 + kPeekSlack;
-  const char* peek(size_t* avail) {
-    if (end_ - next_ < kPeekView && !at_end_) fill_view(kPeekView);
+  // A reader that parses several lines in place asks for a larger view.
+  const char* peek(size_t* avail, size_t view = kPeekView) {
+    if (end_ - next_ < view && !at_end_) fill_view(view);
     *avail = end_ - next_;
     return buf_.data() + next_;
   }

@@ -41,7 +41,7 @@ namespace zemb {
 inline constexpr uint32_t kPow10u32[9] = {1,      10,      100,      1000,     10000,
                                           100000, 1000000, 10000000, 100000000};
 
-// Reads the two or more digits at q: the position after them, with their value modulo 2^32 (as
+// Reads the digits at q (one or more): the position after them, with their value modulo 2^32 (as
 // one digit at a time in 32-bit arithmetic gives it). Eight bytes from every digit on must be
 // readable.
 [[gnu::always_inline]] inline const char* digits_mod32(const char* q, uint32_t* v) {

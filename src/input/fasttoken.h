@@ -83,6 +83,16 @@ inline constexpr ByteClasses kClasses;
   return q;
 }
 
+// The end of a token at q, which must be a separator or the line end: q, or past the blank that
+// most often follows a field (not for the card's last field, whose end is the scan position the
+// readers leave); nullptr when the token runs on.
+template <bool kLast>
+[[gnu::always_inline]] inline const char* token_end(const char* q) {
+  if constexpr (!kLast)
+    if (*q == ' ') return q + 1;
+  return ends_token(*q) ? q : nullptr;
+}
+
 // [sign] digits, ended by a separator or the line end, at q: the position after them, with the
 // value kept modulo 2^32. kLast: the card's last field, after which the position must be the
 // token's end; for any other field it may be past the blank behind the token.
@@ -95,10 +105,11 @@ template <bool kLast = true>
   }
   if (!is_digit(*q)) [[unlikely]]
     return signed_integer_token(q, value);
+  // The others are mostly node numbers of several digits.
   uint32_t v;
-  q = unsigned_integer_token(q, &v);
+  q = digits_mod32(q, &v);
   *value = static_cast<int32_t>(v);
-  return q;
+  return token_end<kLast>(q);
 }
 
 // A run of up to seven digits at q (*count of them, 0 when there is none): their value; eight or
@@ -126,10 +137,12 @@ inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 static_assert(9007199254740992.0 * 1e22 < 3.4028234663852886e38);
 
 // What follows the mantissa m of a real at q, of `length` digits whose point stands scale digits
-// from its end: an optional exponent, then the token's end. With keep, the value, where m is
-// exact (m_exact) and one multiplication or division by a power of ten rounds it exactly
-// (nullptr otherwise: the general conversion's). A field only checked is declined where its value
-// may be beyond single precision (10^38 and more), which the readers warn about.
+// from its end: an optional exponent, then the token's end (kLast as for integer_token). With
+// keep, the value, where m is exact (m_exact) and one multiplication or division by a power of
+// ten rounds it exactly (nullptr otherwise: the general conversion's). A field only checked is
+// declined where its value may be beyond single precision (10^38 and more), which the readers
+// warn about.
+template <bool kLast = true>
 [[gnu::always_inline]] inline const char* real_rest(const char* q, uint64_t m, int length,
                                                     int scale, bool m_exact, bool neg, bool keep,
                                                     float* value) {
@@ -147,7 +160,7 @@ static_assert(9007199254740992.0 * 1e22 < 3.4028234663852886e38);
     for (const char* d = digits; d < q; ++d) e = e * 10 + (*d - '0');
     scale += eneg ? -e : e;
   }
-  if (!ends_token(*q)) return nullptr;
+  if ((q = token_end<kLast>(q)) == nullptr) return nullptr;
   if (!keep) return length + scale <= 38 ? q : nullptr;
   if (!m_exact || scale < -22 || scale > 22) return nullptr;
   double v = static_cast<double>(m);
@@ -176,8 +189,10 @@ static_assert(9007199254740992.0 * 1e22 < 3.4028234663852886e38);
 }
 
 // [sign] digits [. digits] [exponent letter [sign] digits] with at least one mantissa digit,
-// ended by a separator or the line end, at q: the position after it. With keep, the value is
-// converted where the exact decimal path of the conversion takes it (nullptr otherwise).
+// ended by a separator or the line end, at q: the position after it (kLast as for
+// integer_token). With keep, the value is converted where the exact decimal path of the
+// conversion takes it (nullptr otherwise).
+template <bool kLast = true>
 [[gnu::always_inline]] inline const char* real_token(const char* q, bool keep, float* value) {
   const bool neg = *q == '-';
   if (neg || *q == '+') ++q;
@@ -200,7 +215,7 @@ static_assert(9007199254740992.0 * 1e22 < 3.4028234663852886e38);
     scale = -fraction;
   }
   if (digits == 0) return nullptr;
-  return real_rest(q, m, digits, scale, true, neg, keep, value);
+  return real_rest<kLast>(q, m, digits, scale, true, neg, keep, value);
 }
 
 }  // namespace fast

@@ -44,14 +44,16 @@ inline size_t find_line_end_portable(const char* p, size_t n) {
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes a step. A signed comparison flags the bytes below 32 and those from 128 on,
-// which are rare in a deck and separators like a blank.
+// Thirty-two bytes a step, as two halves. A signed comparison flags the bytes below 32 and those
+// from 128 on, which are rare in a deck and separators like a blank.
 inline size_t find_line_end_sse2(const char* p, size_t n) {
   const __m128i below = _mm_set1_epi8(32);
-  for (size_t at = 0; at < n; at += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    for (auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(below, v))); hits != 0;
-         hits &= hits - 1) {
+  for (size_t at = 0; at < n; at += 32) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 16));
+    auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(below, lo))) |
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(below, hi))) << 16;
+    for (; hits != 0; hits &= hits - 1) {
       const size_t k = at + static_cast<size_t>(std::countr_zero(hits));
       if (k >= n) return kNoLineEnd;
       const auto c = static_cast<unsigned char>(p[k]);
@@ -67,7 +69,7 @@ inline size_t find_line_end_sse2(const char* p, size_t n) {
 
 // The offset of the first line feed among the first n bytes at p, kNotText when a byte that
 // text does not hold comes before it, kNoLineEnd when there is none. The scan loads whole words:
-// n rounded up to 16 bytes must be readable.
+// n rounded up to 32 bytes must be readable.
 [[gnu::always_inline]] inline size_t find_line_end(const char* p, size_t n) {
 #if defined(__SSE2__)
   return linescan::find_line_end_sse2(p, n);

@@ -44,10 +44,10 @@ class SpecialNodeBuffer {
   // One record for every code greater than 1, each counted in mhdr.nsnodes. When the buffer
   // is full, the held records are written before the next one is added.
   void add_card(const NodeCodes& card) {
-    // Most nodes have none: one test of the largest code.
-    int32_t highest = card.code[0];
-    for (int32_t code : card.code) highest = code > highest ? code : highest;
-    if (highest > 1) add_records(card);
+    // Most nodes have none: one branch on all six codes, written out (a loop costs more).
+    const int32_t* c = card.code;
+    if ((c[0] > 1) | (c[1] > 1) | (c[2] > 1) | (c[3] > 1) | (c[4] > 1) | (c[5] > 1))
+      add_records(card);
   }
   // Writes the held records and empties the buffer.
   void flush();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e/model_builder.h"
@@ -832,6 +833,32 @@ TEST_P(ElementTypes, WholeTranslation) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, t.console(model, form.free));
   EXPECT_TRUE(SameModel(t.model(form.wide).file(), read_file(model)));
+}
+
+// The fast path reads plain element cards in place and leaves any other card to the field
+// readers; a whole translation must not show which read a card. Blank lines behind the deck,
+// which the translator ignores, keep the last cards away from the deck's end, where every card
+// takes the readers' way.
+TEST_P(ElementTypes, FastPathGivesWhatTheReadersAloneGive) {
+  const auto& [t, form] = GetParam();
+  TempDir dir;
+  std::string deck = t.deck(form.free);
+  for (int k = 0; k < 40; ++k) deck += "          \n";
+  std::vector<std::string> args = form.switches;
+  args.push_back(dir.write(t.deck_name, deck));
+  const auto translate = [&](bool readers_only) {
+    RunOptions options;
+    options.tweak = [&](Host& h) { h.readers_only = readers_only; };
+    const Outcome r = run_zemb(args, options);
+    return std::make_tuple(r.status, r.out, r.err, read_file(dir.file(t.model_name)));
+  };
+  const auto fast = translate(false);
+  const auto readers = translate(true);
+  EXPECT_EQ(std::get<0>(fast), 0);
+  EXPECT_EQ(std::get<0>(fast), std::get<0>(readers));
+  EXPECT_EQ(std::get<1>(fast), std::get<1>(readers));
+  EXPECT_EQ(std::get<2>(fast), std::get<2>(readers));
+  EXPECT_TRUE(std::get<3>(fast) == std::get<3>(readers)) << "the model files differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, ElementTypes,

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "groups/element_card_fields.h"
 #include "input/forstuff.h"
 #include "support/harness.h"
 
@@ -53,22 +56,15 @@ void read_by_fields(Run& run, const std::array<F, N>& fields, std::vector<uint32
   }
 }
 
-template <std::array kFields>
-Outcome read_card(const std::string& deck, bool fast, bool* took_fast = nullptr) {
+// Runs read(run, values) after a first line of the deck, and what it leaves.
+template <class Read>
+Outcome read_outcome(const std::string& deck, Read read) {
   RunFixture fx(deck);
   Outcome o;
   o.status = fx.call([&](Run& run) {
     // The readers' state after a first card, as in a deck.
     for_newline(run);
-    FastValue v[kFields.size()];
-    if (fast && fast_card<kFields>(run, v)) {
-      if (took_fast) *took_fast = true;
-      for (size_t k = 0; k < kFields.size(); ++k)
-        if (kFields[k] == F::kLong || kFields[k] == F::kFloat)
-          o.values.push_back(static_cast<uint32_t>(v[k].i));
-      return;
-    }
-    read_by_fields(run, kFields, &o.values);
+    read(run, &o.values);
   });
   Run& run = fx.run();
   o.console = fx.out();
@@ -83,6 +79,21 @@ Outcome read_card(const std::string& deck, bool fast, bool* took_fast = nullptr)
   o.warned = run.reader.warned;
   o.free = run.reader.last_card_free;
   return o;
+}
+
+template <std::array kFields>
+Outcome read_card(const std::string& deck, bool fast, bool* took_fast = nullptr) {
+  return read_outcome(deck, [&](Run& run, std::vector<uint32_t>* values) {
+    FastValue v[kFields.size()];
+    if (fast && fast_card<kFields>(run, v)) {
+      if (took_fast) *took_fast = true;
+      for (size_t k = 0; k < kFields.size(); ++k)
+        if (kFields[k] == F::kLong || kFields[k] == F::kFloat)
+          values->push_back(static_cast<uint32_t>(v[k].i));
+      return;
+    }
+    read_by_fields(run, kFields, values);
+  });
 }
 
 void expect_same(const Outcome& a, const Outcome& b) {
@@ -287,6 +298,271 @@ TEST(FastCard, CardsAtTheEndOfTheDeck) {
        {std::string("first\n1 2.5 3 4.5 5 6.5"), std::string("first\n1 2.5 3 4.5 5 6.5\n"),
         std::string("first\n1 2.5 3 4.5 5 6.5\r\n"), std::string("first\n1 2.5 3\n")}) {
     expect_same(read_card<kMixed>(deck, true), read_card<kMixed>(deck, false));
+  }
+}
+
+// ---- the element cards ----------------------------------------------------------------------
+// Every element card's fields as its card function reads them, one card of several lines read
+// through fast_card against the readers' for_newline and field readers line by line.
+
+namespace ef = element_fields;
+
+// Reads a card's fields the readers' way: for_newline before each line, then its fields.
+template <std::array... kLines>
+void read_lines_by_fields(Run& run, std::vector<uint32_t>* values) {
+  (read_by_fields(run, kLines, values), ...);
+}
+
+template <std::array... kLines>
+Outcome read_element_card(const std::string& deck, bool fast, bool* took_fast) {
+  return read_outcome(deck, [&](Run& run, std::vector<uint32_t>* values) {
+    constexpr size_t kAll = (kLines.size() + ...);
+    FastValue v[kAll];
+    if (fast && fast_card<kLines...>(run, v)) {
+      *took_fast = true;
+      size_t k = 0;
+      for (const auto& line : {std::vector<F>(kLines.begin(), kLines.end())...})
+        for (F f : line) {
+          if (f == F::kLong || f == F::kFloat) values->push_back(static_cast<uint32_t>(v[k].i));
+          ++k;
+        }
+      return;
+    }
+    read_lines_by_fields<kLines...>(run, values);
+  });
+}
+
+struct ElementShape {
+  const char* name;
+  std::vector<std::vector<F>> lines;
+  std::function<Outcome(const std::string&, bool, bool*)> read;
+};
+
+template <std::array... kLines>
+ElementShape shape(const char* name) {
+  return ElementShape{
+      name, {std::vector<F>(kLines.begin(), kLines.end())...}, read_element_card<kLines...>};
+}
+
+const std::vector<ElementShape>& element_shapes() {
+  static const std::vector<ElementShape> shapes = {
+      shape<ef::kTruss>("truss"),
+      shape<ef::kBeam>("beam_without_offsets"),
+      shape<ef::kBeam, ef::kBeamOffsets>("beam_with_offsets"),
+      shape<ef::kMembrane>("membrane"),
+      shape<ef::kBrick>("brick"),
+      shape<ef::kTetra>("tetrahedron"),
+      shape<ef::kPlate>("plate"),
+      shape<ef::kComposite>("composite"),
+      shape<ef::kBoundary>("boundary"),
+      shape<ef::kGap>("gap"),
+      shape<ef::kThermalBoundary>("thermal_boundary"),
+      shape<ef::kThermalSolidHeader, ef::kThermalTetraFaces, ef::kTenNodes>("thermal_tetrahedron"),
+      shape<ef::kThermalSolidHeader, ef::kThermalBrickLoads, ef::kEightNodes>("thermal_brick"),
+      shape<ef::kThermalPlanar>("thermal_planar"),
+  };
+  return shapes;
+}
+
+bool is_integer(F f) {
+  return f == F::kLong || f == F::kCheckLong;
+}
+
+// One field's text in a plain card: integers and reals that differ from field to field.
+std::string plain_token(F f, size_t k) {
+  return is_integer(f) ? std::to_string(k + 1) : std::to_string(k + 1) + ".25";
+}
+
+// A card of the shape: each line's tokens, the token of field `at` (counted over the whole card)
+// replaced by `odd` where that is given, joined by sep.
+std::string card_text(const ElementShape& s, const std::string& sep, size_t at = SIZE_MAX,
+                      const std::string& odd = "") {
+  std::string text;
+  size_t k = 0;
+  for (const auto& line : s.lines) {
+    for (size_t j = 0; j < line.size(); ++j, ++k) {
+      if (j > 0) text += sep;
+      text += k == at ? odd : plain_token(line[j], k);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A whole deck around the card: a first line before it and enough lines behind it that the card
+// is not among the deck's last bytes.
+std::string deck_around(const std::string& card) {
+  std::string deck = "first line\n" + card;
+  for (int k = 0; k < 40; ++k) deck += "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9\n";
+  return deck;
+}
+
+void expect_as_readers(const ElementShape& s, const std::string& what, const std::string& card,
+                       bool fast) {
+  SCOPED_TRACE(std::string(s.name) + ", " + what + ": " + card);
+  const std::string deck = deck_around(card);
+  bool took_fast = false, unused = false;
+  const Outcome by_fast = s.read(deck, true, &took_fast);
+  const Outcome by_readers = s.read(deck, false, &unused);
+  EXPECT_EQ(took_fast, fast);
+  expect_same(by_fast, by_readers);
+}
+
+// What a field holds in place of its plain token, and whether the fast path still takes the card
+// for each kind of field.
+struct OddField {
+  const char* name;
+  std::string token;
+  bool fast_kept_integer, fast_checked_integer, fast_kept_real, fast_checked_real;
+};
+
+const OddField kOddFields[] = {
+    {"signed", "-3", true, true, true, true},
+    {"integer_overflowing_32_bits", "99999999999999999999", true, true, false, true},
+    {"integer_of_30_digits", "-123456789012345678901234567890", true, true, false, true},
+    // A real only checked is declined where it may be beyond single precision: the readers warn.
+    {"real_overflowing_a_float", "1e400", false, false, false, false},
+    {"real_just_beyond_a_float", "4e38", false, false, false, false},
+    {"real_below_1e38", "9.5e37", false, false, false, true},
+    {"exponent_of_30_digits", "1e444444444444444444444444444444", false, false, false, false},
+    {"mantissa_of_30_digits", "123456789012345678901234567890.5", false, false, false, true},
+    {"real_with_exponent", "2.5E-3", false, false, true, true},
+    {"point_alone", "5.", false, false, true, true},
+    {"letter", "7x", false, false, false, false},
+    {"run_together", "1-2", false, false, false, false},
+};
+
+class ElementCard : public testing::TestWithParam<ElementShape> {};
+
+TEST_P(ElementCard, PlainCardsTakeTheFastPath) {
+  const ElementShape& s = GetParam();
+  expect_as_readers(s, "blanks", card_text(s, " "), true);
+  expect_as_readers(s, "commas", card_text(s, ","), true);
+  expect_as_readers(s, "tabs", card_text(s, "\t"), true);
+  expect_as_readers(s, "commas, tabs and blanks", "\t" + card_text(s, " ,\t "), true);
+  expect_as_readers(
+      s, "more fields than read",
+      [&] {
+        std::string text;
+        for (char c : card_text(s, " "))
+          text += c == '\n' ? std::string(" 8 x 1.5-3\n") : std::string(1, c);
+        return text;
+      }(),
+      true);
+}
+
+TEST_P(ElementCard, OddFieldsOfEveryKind) {
+  const ElementShape& s = GetParam();
+  size_t k = 0;
+  for (const auto& line : s.lines)
+    for (F f : line) {
+      for (const OddField& odd : kOddFields) {
+        const bool fast = f == F::kLong        ? odd.fast_kept_integer
+                          : f == F::kCheckLong ? odd.fast_checked_integer
+                          : f == F::kFloat     ? odd.fast_kept_real
+                                               : odd.fast_checked_real;
+        expect_as_readers(s, std::string(odd.name) + " in field " + std::to_string(k + 1),
+                          card_text(s, " ", k, odd.token), fast);
+      }
+      ++k;
+    }
+}
+
+// A line that ends before its last field: the readers take the field from the next line, with
+// their warning; the card goes their way from its start.
+TEST_P(ElementCard, ContinuedLines) {
+  const ElementShape& s = GetParam();
+  const std::string card = card_text(s, " ");
+  for (size_t at = 0; at < card.size(); ++at) {
+    if (card[at] != ' ') continue;
+    std::string continued = card;
+    continued[at] = '\n';
+    expect_as_readers(s, "line broken at " + std::to_string(at), continued, false);
+  }
+}
+
+TEST_P(ElementCard, LinesTooLongOrNotText) {
+  const ElementShape& s = GetParam();
+  const std::string card = card_text(s, " ");
+  const size_t first_end = card.find('\n');
+  std::string too_long = card;
+  too_long.insert(first_end, std::string(254 - first_end, ' '));
+  expect_as_readers(s, "first line of 254", too_long, false);
+  std::string longest = card;
+  longest.insert(first_end, std::string(253 - first_end, ' '));
+  expect_as_readers(s, "first line of 253", longest, true);
+  std::string last_long = card;
+  last_long.insert(card.size() - 1, std::string(300, ' '));
+  expect_as_readers(s, "last line of 300", last_long, false);
+  std::string control = card;
+  control[card.size() - 1] = '\x01';
+  control += "\n";
+  expect_as_readers(s, "control byte after the last field", control, false);
+  std::string cr_lf;
+  for (char c : card) cr_lf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  expect_as_readers(s, "cr lf", cr_lf, true);
+}
+
+// A card whose lines end the deck: the last bytes of a deck take the readers' way.
+TEST_P(ElementCard, CardsAtTheEndOfTheDeck) {
+  const ElementShape& s = GetParam();
+  const std::string card = card_text(s, " ");
+  for (const std::string& deck : {"first line\n" + card, "first line\n" + card + "1 2 3\n",
+                                  "first line\n" + card.substr(0, card.size() - 1)}) {
+    SCOPED_TRACE(std::string(s.name) + ": " + deck);
+    bool a = false, b = false;
+    expect_same(s.read(deck, true, &a), s.read(deck, false, &b));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryElementCard, ElementCard, testing::ValuesIn(element_shapes()),
+                         [](const testing::TestParamInfo<ElementShape>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The beam's second line comes only where its offset flag, the first line's last field, is 1
+// (modulo 2^32, as the integer reader keeps it).
+TEST(BeamCard, OffsetsOnlyWhereTheFlagIsOne) {
+  constexpr size_t kFlag = ef::kBeam.size() - 1;
+  const auto has_offsets = [](const FastValue* v) { return v[kFlag].i == 1; };
+  const auto read = [&](const std::string& deck, bool fast, bool* took_fast) {
+    return read_outcome(deck, [&](zemb::Run& run, std::vector<uint32_t>* values) {
+      FastValue v[ef::kBeam.size() + ef::kBeamOffsets.size()];
+      if (fast && fast_card_maybe_longer<ef::kBeam, ef::kBeamOffsets>(run, v, has_offsets)) {
+        *took_fast = true;
+        for (size_t k = 0; k < ef::kBeam.size(); ++k)
+          if (ef::kBeam[k] == F::kLong) values->push_back(static_cast<uint32_t>(v[k].i));
+        if (v[kFlag].i == 1)
+          for (size_t k = 0; k < ef::kBeamOffsets.size(); ++k)
+            values->push_back(static_cast<uint32_t>(v[ef::kBeam.size() + k].i));
+        return;
+      }
+      read_by_fields(run, ef::kBeam, values);
+      if (values->back() == 1) read_by_fields(run, ef::kBeamOffsets, values);
+    });
+  };
+  const std::string first = "1 2 3 4 5 6 7 8 9 10 11 12 13 ";
+  const struct {
+    std::string card;
+    bool fast;
+  } cases[] = {
+      {first + "0\n1.5 2.5 3.5 4.5 5.5 6.5\n", true},
+      {first + "2\n1.5 2.5 3.5 4.5 5.5 6.5\n", true},
+      {first + "1\n1.5 2.5 3.5 4.5 5.5 6.5\n", true},
+      {first + "4294967297\n1.5,2.5,3.5\t4.5 5.5 6.5\n", true},
+      {first + "1\n1.5 2.5 3.5\n4.5 5.5 6.5\n", false},
+      {first + "1\n1.5 2.5 3.5 4.5 5.5 1e400\n", false},
+      {first + "0\n1.5 2.5 3.5\n", true},
+      {first + "1\n" + std::string(260, ' ') + "1.5 2.5 3.5 4.5 5.5 6.5\n", false},
+      {first + "\n1\n1.5 2.5 3.5 4.5 5.5 6.5\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    const std::string deck = deck_around(c.card);
+    bool took_fast = false, unused = false;
+    const Outcome by_fast = read(deck, true, &took_fast);
+    EXPECT_EQ(took_fast, c.fast);
+    expect_same(by_fast, read(deck, false, &unused));
   }
 }
 
