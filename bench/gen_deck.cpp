@@ -137,13 +137,16 @@ void write_master(Out& out, const Block& b, bool free_format, Family f) {
 }
 
 // One card per node: N, six boundary codes, X Y Z, an unused integer, T; the first card also
-// carries IIT and IIP (Cartesian). The bottom face is held, rotations are fixed everywhere.
-void write_nodes(Out& out, const Block& b, bool free_format) {
+// carries IIT and IIP (Cartesian). The bottom face is held, rotations are fixed everywhere. The
+// layers of a space frame have no members between them: each is held at its first node too, so
+// that none of them is a part without support.
+void write_nodes(Out& out, const Block& b, bool free_format, Family f) {
   bool first = true;
   for (int64_t k = 0; k < b.nz; ++k)
     for (int64_t j = 0; j < b.ny; ++j)
       for (int64_t i = 0; i < b.nx; ++i) {
-        const char* codes = k == 0 ? "1 1 1 1 1 1" : "0 0 0 1 1 1";
+        const bool held = k == 0 || (f == Family::kFrame && i == 0 && j == 0);
+        const char* codes = held ? "1 1 1 1 1 1" : "0 0 0 1 1 1";
         const std::string x = fixed4(i * kSpacing), y = fixed4(j * kSpacing),
                           z = fixed4(k * kSpacing);
         if (free_format) {
@@ -246,10 +249,12 @@ void write_tetra_group(Out& out, const Block& b, bool free_format) {
 
 // Each cell of 2 × 2 × 2 spacings is cut into six tetrahedra around its main diagonal from
 // corner 0 to corner 7 (the corners numbered by their bits x, y, z); every edge's mid-point is a
-// node of the block. One card each: number, four corners, six mid-side nodes (edges 1-2, 2-3,
-// 3-1, 1-4, 2-4, 3-4), Iorder, Matid, a real, four face load codes, Tref.
+// node of the block. The two middle corners of every other path are swapped, so that all six
+// turn the same way (a positive volume, as 0 1 3 7 has). One card each: number, four corners, six
+// mid-side nodes (edges 1-2, 2-3, 3-1, 1-4, 2-4, 3-4), Iorder, Matid, a real, four face load codes,
+// Tref.
 void write_tetra_elements(Out& out, const Block& b, bool free_format) {
-  static constexpr int kPaths[6][2] = {{1, 3}, {1, 5}, {2, 3}, {2, 6}, {4, 5}, {4, 6}};
+  static constexpr int kPaths[6][2] = {{1, 3}, {5, 1}, {3, 2}, {2, 6}, {4, 5}, {6, 4}};
   int64_t e = 0;
   for (int64_t k = 0; k + 2 < b.nz; k += 2)
     for (int64_t j = 0; j + 2 < b.ny; j += 2)
@@ -606,7 +611,7 @@ int main(int argc, char** argv) {
     Out out(f);
     out.text(title.c_str()).end_line();
     write_master(out, b, free_format, fam);
-    write_nodes(out, b, free_format);
+    write_nodes(out, b, free_format, fam);
     write_groups(out, b, free_format, fam);
     write_loads(out, b, free_format);
     out.flush();
