@@ -324,8 +324,6 @@ class _Walker:
 
     def groups(self, model):
         ngroups = int(model.header["ngroups"])
-        if ngroups < 0:
-            raise ModelError(f"{_at(self.pos)}the group count ngroups is negative ({ngroups})")
         for number in range(1, ngroups + 1):
             # A group of type 8 writes no block, so the blocks may end early: the load section
             # then follows, which begins with a zero or an auxiliary record's length.

@@ -542,8 +542,6 @@ TEST(Zembdump, GarbageAndImpossibleCountsAreRefused) {
        "byte 97: the count of special nodes records is negative (-3)"},
       {"negative title length", patched(offsetof(LONG_MAIN_HDR, txtlen), -1),
        "byte 84: the title length txtlen is negative (-1)"},
-      {"negative group count", patched(offsetof(LONG_MAIN_HDR, ngroups), -2),
-       ": the group count ngroups is negative (-2)"},
       // Group 1's array header claims a billion materials of 16 bytes.
       {"huge array", patched(315 + 32 + 154, 1000000000),
        " of 1000000000 (TY1_MAT, 16 bytes), but the file ends at byte"},

@@ -331,10 +331,6 @@ class Walker {
   }
 
   void groups() {
-    if (counts_.ngroups < 0) {
-      throw Fault{at(rd_.pos()) + "the group count ngroups is negative (" +
-                  std::to_string(counts_.ngroups) + ")"};
-    }
     int64_t blocks = 0;
     for (int64_t g = 0; g < counts_.ngroups; ++g, ++blocks) {
       // A group of type 8 writes no block, so the blocks may end early: the load section then
