@@ -1,10 +1,15 @@
 // Every deck that once broke the translator: it must end with status 0 or 1, a message and
-// no model file left half written.
+// no model file left half written; a model it writes reads back whole in zembdump, with every
+// count of its header borne out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "support/harness.h"
+#ifdef ZEMBDUMP_BINARY
+#include "zembdump.h"
+#endif
 
 namespace zemb::test {
 namespace {
@@ -22,6 +27,15 @@ TEST(Regressions, EveryKeptDeckEndsCleanly) {
         EXPECT_NE(r.out.find("Stop - Program terminated."), std::string::npos) << entry.path();
         EXPECT_FALSE(file_exists(tmp.file("deck.lst"))) << entry.path();
       }
+#ifdef ZEMBDUMP_BINARY
+      for (const char* ext : {".lst", ".ltt", ".let"}) {
+        const std::string model = tmp.file(std::string("deck") + ext);
+        if (r.status != 0 || !file_exists(model)) continue;
+        std::ostringstream listing, err;
+        EXPECT_EQ(zembdump::dump_main({model}, listing, err), 0)
+            << entry.path() << " " << width << ": " << err.str();
+      }
+#endif
     }
   }
 }
