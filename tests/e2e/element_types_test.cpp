@@ -840,7 +840,9 @@ TEST_P(ElementTypes, WholeTranslation) {
 // which the translator ignores, keep the last cards away from the deck's end, where every card
 // takes the readers' way.
 TEST_P(ElementTypes, FastPathGivesWhatTheReadersAloneGive) {
-  const auto& [t, form] = GetParam();
+  // Named, not bound: the lambda below captures them, which C++20 allows of no binding.
+  const Translation& t = std::get<0>(GetParam());
+  const Form& form = std::get<1>(GetParam());
   TempDir dir;
   std::string deck = t.deck(form.free);
   for (int k = 0; k < 40; ++k) deck += "          \n";
