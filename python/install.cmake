@@ -11,8 +11,11 @@ if(ZEMB_PYTHON_DIR STREQUAL "")
     message(FATAL_ERROR "${ZEMB_PYTHON} cannot tell its site directory under ${CMAKE_INSTALL_PREFIX}")
   endif()
 endif()
+# zemb/records.def links to the translator's record description: the file itself goes in.
 file(INSTALL ${ZEMB_PYTHON_SOURCE}/zemb DESTINATION ${CMAKE_INSTALL_PREFIX}/${ZEMB_PYTHON_DIR}
-  PATTERN __pycache__ EXCLUDE)
+  PATTERN __pycache__ EXCLUDE PATTERN records.def EXCLUDE)
+file(INSTALL ${ZEMB_PYTHON_SOURCE}/../src/model/records.def
+  DESTINATION ${CMAKE_INSTALL_PREFIX}/${ZEMB_PYTHON_DIR}/zemb)
 foreach(command zembdeck zembshow)
   if(command STREQUAL "zembdeck")
     set(ZEMB_MODULE deck)
