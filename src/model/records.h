@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are written as host bytes");
@@ -93,6 +94,19 @@ constexpr bool packed_in_order(const FieldAt (&fields)[N], size_t long_size, siz
 
 }  // namespace layout_checks
 
+// A record as its description gives it: its name, its fields, its sizes in either width.
+struct RecordLayout {
+  const char* name;
+  const FieldAt* fields;
+  size_t nfields;
+  size_t long_size, short_size;
+};
+
+// The description of a record type (LONG_x, SHORT_x or a record of one width); nullptr for a
+// type that is no record.
+template <class R>
+inline constexpr const RecordLayout* kLayoutOf = nullptr;
+
 // The names the code uses, the format's sizes, and each record's field table (layout_x::kFields),
 // which checks every offset and drives the narrowing.
 #define TWIN(name, fn, long_bytes, short_bytes)                       \
@@ -104,26 +118,47 @@ constexpr bool packed_in_order(const FieldAt (&fields)[N], size_t long_size, siz
     using L = long_layout::name;                                      \
     using S = short_layout::name;                                     \
     inline constexpr bool kOneWidth = false;                          \
+    inline constexpr const char* kName = #name;                       \
     inline constexpr FieldAt kFields[] = {
-#define ONE(name, bytes)                       \
-  using name = long_layout::name;              \
-  static_assert(sizeof(name) == bytes, #name); \
-  namespace layout_##name {                    \
-    using L = long_layout::name;               \
-    using S = short_layout::name;              \
-    inline constexpr bool kOneWidth = true;    \
+#define ONE(name, bytes)                        \
+  using name = long_layout::name;               \
+  static_assert(sizeof(name) == bytes, #name);  \
+  namespace layout_##name {                     \
+    using L = long_layout::name;                \
+    using S = short_layout::name;               \
+    inline constexpr bool kOneWidth = true;     \
+    inline constexpr const char* kName = #name; \
     inline constexpr FieldAt kFields[] = {
 #define FIELD(name, long_type, short_type, meaning) \
   layout_checks::field<long_type, short_type>(kOneWidth, offsetof(L, name), offsetof(S, name)),
 #define ARRAY(name, count, long_type, short_type, meaning)                                     \
   layout_checks::field<long_type, short_type>(kOneWidth, offsetof(L, name), offsetof(S, name), \
                                               count),
-#define END()                                                                  \
-  }                                                                            \
-  ;                                                                            \
-  static_assert(layout_checks::packed_in_order(kFields, sizeof(L), sizeof(S)), \
-                "fields in order, without gaps, filling the record");          \
+#define END()                                                                                      \
+  }                                                                                                \
+  ;                                                                                                \
+  static_assert(layout_checks::packed_in_order(kFields, sizeof(L), sizeof(S)),                     \
+                "fields in order, without gaps, filling the record");                              \
+  inline constexpr RecordLayout kRecord{kName, kFields, std::size(kFields), sizeof(L), sizeof(S)}; \
   }
+#include "model/records.def"
+#undef TWIN
+#undef ONE
+#undef FIELD
+#undef ARRAY
+#undef END
+
+#define TWIN(name, fn, long_bytes, short_bytes)                                          \
+  template <>                                                                            \
+  inline constexpr const RecordLayout* kLayoutOf<LONG_##name> = &layout_##name::kRecord; \
+  template <>                                                                            \
+  inline constexpr const RecordLayout* kLayoutOf<SHORT_##name> = &layout_##name::kRecord;
+#define ONE(name, bytes) \
+  template <>            \
+  inline constexpr const RecordLayout* kLayoutOf<name> = &layout_##name::kRecord;
+#define FIELD(name, long_type, short_type, meaning)
+#define ARRAY(name, count, long_type, short_type, meaning)
+#define END()
 #include "model/records.def"
 #undef TWIN
 #undef ONE

@@ -264,8 +264,8 @@ std::vector<ElementType> element_types() {
   for (const Decoding& d : kDecodings) {
     const zemb::ElementType* t = zemb::element_type(d.code);
     if (!t) continue;
-    types.push_back({d.code, t->display_family(), t->thermal(), t->narray, t->proplen_long,
-                     t->proplen_short, t->numnode, d.prop, d.arrays});
+    types.push_back({d.code, t->display_family(), t->thermal(), t->narray, t->proplen_long(),
+                     t->proplen_short(), t->numnode, d.prop, d.arrays});
   }
   return types;
 }
