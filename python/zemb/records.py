@@ -52,7 +52,7 @@ def parse(text: str) -> dict:
     records: dict = {}
     current = None
     for number, line in enumerate(text.splitlines(), 1):
-        if not line.strip() or line.lstrip().startswith("//"):
+        if not line.strip() or line.lstrip().startswith(("//", "#")):
             continue
         if m := _RECORD.match(line):
             current = (m[1], m[2], int(m[3]), int(m[4] or m[3]), [])

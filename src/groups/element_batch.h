@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "check/check.h"
 #include "driver/pool.h"
@@ -23,7 +24,7 @@ template <class L>
 consteval int checked_nodes() {
   int checked = -1;
   for (const ElementType& t : element_table::kElementTypes) {
-    if (t.record == nullptr || t.record != kLayoutOf<L>) continue;
+    if (t.record.long_size == 0 || std::string_view(t.record.name) != kLayoutOf<L>.name) continue;
     if (checked >= 0 && checked != t.facts.checked) throw "the types of one record check alike";
     checked = t.facts.checked;
   }

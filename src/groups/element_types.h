@@ -93,7 +93,7 @@ struct ElementType {
   const char* family = nullptr;  // the type as a whole where its variant is not known
   Factor factor = Factor::kStructural;
   int8_t narray = 0;
-  const RecordLayout* record = nullptr;  // the element record; nullptr: the type has none
+  RecordLayout record = {};  // the element record; empty: the type has none
   int8_t numnode = 0;
   // In block order. The sizes of those counted by the control card or by the material sets
   // are known before the material cards are read.
@@ -121,12 +121,8 @@ struct ElementType {
   void (*write_arrays)(const MatCards& m) = nullptr;
 
   // Bytes of one element record in either width, 0 where the type has none.
-  constexpr int8_t proplen_long() const {
-    return record ? static_cast<int8_t>(record->long_size) : int8_t{0};
-  }
-  constexpr int8_t proplen_short() const {
-    return record ? static_cast<int8_t>(record->short_size) : int8_t{0};
-  }
+  constexpr int8_t proplen_long() const { return static_cast<int8_t>(record.long_size); }
+  constexpr int8_t proplen_short() const { return static_cast<int8_t>(record.short_size); }
 
   const char* display_family() const { return family ? family : names[0]; }
 

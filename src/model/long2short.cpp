@@ -43,10 +43,6 @@ void narrow(const L* l, S* s) {
   void fn##_long2short(const LONG_##name* l, SHORT_##name* s) { \
     narrow<layout_##name::kFields>(l, s);                       \
   }
-#define ONE(name, bytes)
-#define FIELD(name, long_type, short_type, meaning)
-#define ARRAY(name, count, long_type, short_type, meaning)
-#define END()
 #include "model/records.def"
 
 }  // namespace zemb

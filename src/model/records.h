@@ -26,33 +26,27 @@ struct fpoint3st {
 };
 static_assert(sizeof(fpoint3st) == 12);
 
-#define ZEMB_RECORD_OPEN(name) struct name {
-#define TWIN(name, fn, long_bytes, short_bytes) ZEMB_RECORD_OPEN(name)
-#define ONE(name, bytes) ZEMB_RECORD_OPEN(name)
+namespace long_layout {
+#define TWIN(name, fn, long_bytes, short_bytes) struct name {
+#define ONE(name, bytes) struct name {
+#define FIELD(name, long_type, short_type, meaning) long_type name;
+#define ARRAY(name, count, long_type, short_type, meaning) long_type name[count];
 #define END() \
   }           \
   ;
-
-namespace long_layout {
-#define FIELD(name, long_type, short_type, meaning) long_type name;
-#define ARRAY(name, count, long_type, short_type, meaning) long_type name[count];
 #include "model/records.def"
-#undef FIELD
-#undef ARRAY
 }  // namespace long_layout
 
 namespace short_layout {
+#define TWIN(name, fn, long_bytes, short_bytes) struct name {
+#define ONE(name, bytes) struct name {
 #define FIELD(name, long_type, short_type, meaning) short_type name;
 #define ARRAY(name, count, long_type, short_type, meaning) short_type name[count];
+#define END() \
+  }           \
+  ;
 #include "model/records.def"
-#undef FIELD
-#undef ARRAY
 }  // namespace short_layout
-
-#undef TWIN
-#undef ONE
-#undef END
-#undef ZEMB_RECORD_OPEN
 
 #pragma pack(pop)
 
@@ -95,17 +89,18 @@ constexpr bool packed_in_order(const FieldAt (&fields)[N], size_t long_size, siz
 }  // namespace layout_checks
 
 // A record as its description gives it: its name, its fields, its sizes in either width.
+// Empty (no name, no fields, sizes 0) for no record.
 struct RecordLayout {
-  const char* name;
-  const FieldAt* fields;
-  size_t nfields;
-  size_t long_size, short_size;
+  const char* name = nullptr;
+  const FieldAt* fields = nullptr;
+  size_t nfields = 0;
+  size_t long_size = 0, short_size = 0;
 };
 
-// The description of a record type (LONG_x, SHORT_x or a record of one width); nullptr for a
-// type that is no record.
+// The description of a record type (LONG_x, SHORT_x or a record of one width); empty for a type
+// that is no record.
 template <class R>
-inline constexpr const RecordLayout* kLayoutOf = nullptr;
+inline constexpr RecordLayout kLayoutOf{};
 
 // The names the code uses, the format's sizes, and each record's field table (layout_x::kFields),
 // which checks every offset and drives the narrowing.
@@ -142,29 +137,16 @@ inline constexpr const RecordLayout* kLayoutOf = nullptr;
   inline constexpr RecordLayout kRecord{kName, kFields, std::size(kFields), sizeof(L), sizeof(S)}; \
   }
 #include "model/records.def"
-#undef TWIN
-#undef ONE
-#undef FIELD
-#undef ARRAY
-#undef END
 
-#define TWIN(name, fn, long_bytes, short_bytes)                                          \
-  template <>                                                                            \
-  inline constexpr const RecordLayout* kLayoutOf<LONG_##name> = &layout_##name::kRecord; \
-  template <>                                                                            \
-  inline constexpr const RecordLayout* kLayoutOf<SHORT_##name> = &layout_##name::kRecord;
+#define TWIN(name, fn, long_bytes, short_bytes)                                  \
+  template <>                                                                    \
+  inline constexpr RecordLayout kLayoutOf<LONG_##name> = layout_##name::kRecord; \
+  template <>                                                                    \
+  inline constexpr RecordLayout kLayoutOf<SHORT_##name> = layout_##name::kRecord;
 #define ONE(name, bytes) \
   template <>            \
-  inline constexpr const RecordLayout* kLayoutOf<name> = &layout_##name::kRecord;
-#define FIELD(name, long_type, short_type, meaning)
-#define ARRAY(name, count, long_type, short_type, meaning)
-#define END()
+  inline constexpr RecordLayout kLayoutOf<name> = layout_##name::kRecord;
 #include "model/records.def"
-#undef TWIN
-#undef ONE
-#undef FIELD
-#undef ARRAY
-#undef END
 
 // The bricks' material axis record has the tetrahedra's layout, so one conversion serves both.
 using LONG_TY39_MAXIS = LONG_TY38_MAXIS;
@@ -188,14 +170,6 @@ constexpr int32_t record_size(bool out_long) {
 #define TWIN(name, fn, long_bytes, short_bytes) \
   void fn##_long2short(const LONG_##name* longst, SHORT_##name* shortst);
 #define ONE(name, bytes)
-#define FIELD(name, long_type, short_type, meaning)
-#define ARRAY(name, count, long_type, short_type, meaning)
-#define END()
 #include "model/records.def"
-#undef TWIN
-#undef ONE
-#undef FIELD
-#undef ARRAY
-#undef END
 
 }  // namespace zemb

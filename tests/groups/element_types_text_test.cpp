@@ -28,8 +28,8 @@ std::string table_text() {
   out << kHead;
   for (const ElementType& t : element_types()) {
     out << t.code << ' ' << (t.thermal() ? "thermal" : "structural") << ' ' << int{t.narray} << ' '
-        << int{t.numnode} << ' ' << (t.record ? t.record->name : "-") << ' ' << t.display_family()
-        << '\n';
+        << int{t.numnode} << ' ' << (t.record.name ? t.record.name : "-") << ' '
+        << t.display_family() << '\n';
   }
   return out.str();
 }

@@ -1,6 +1,6 @@
-// The record layouts as zembdump reads them. Each record's fields are named once, in a generic
-// lambda that serves its long and its short variant alike (both have the same fields in the same
-// order), so the listing and the JSON use exactly the names of the declarations in records.h.
+// The record layouts as zembdump reads them. Each record's fields come from the translator's
+// record description (model/records.def), in a generic lambda that serves its long and its short
+// variant alike, so the listing and the JSON use exactly the names of the declarations.
 #include "layouts.h"
 
 #include <algorithm>
@@ -75,11 +75,6 @@ struct Fields {
   ;
 #include "model/records.def"
 #undef ZEMB_FIELDS_OF
-#undef TWIN
-#undef ONE
-#undef FIELD
-#undef ARRAY
-#undef END
 
 // Records that are no element have no cell.
 constexpr auto no_cell = [](const auto&, ElementCorners*) {};
