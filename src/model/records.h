@@ -169,7 +169,6 @@ constexpr int32_t record_size(bool out_long) {
 // directly.
 #define TWIN(name, fn, long_bytes, short_bytes) \
   void fn##_long2short(const LONG_##name* longst, SHORT_##name* shortst);
-#define ONE(name, bytes)
 #include "model/records.def"
 
 }  // namespace zemb
