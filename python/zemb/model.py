@@ -10,13 +10,13 @@ property records' node columns, one block per group and shape, with zembdump's m
 """
 import os
 import stat
-from pathlib import Path
 from dataclasses import dataclass, field
 from typing import Any, Optional, Union
 
 import meshio
 import numpy as np
 
+from . import element_table
 from . import records as R
 
 PathLike = Union[str, "os.PathLike[str]"]
@@ -166,24 +166,16 @@ def _array_layouts():
     }
 
 
-# The translator's element type table in text (its src/groups/element_types.txt): code, factor
-# record, arrays, node numbers per element, element record, name.
-TYPE_TABLE = Path(__file__).with_name("element_types.txt")
-
-
 def _types():
     arrays = _array_layouts()
     types = {}
-    for line in TYPE_TABLE.read_text().splitlines():
-        if not line or line.startswith("#"):
+    for row in element_table.ROWS.values():
+        if row.code not in arrays:
             continue
-        code, factor, narray, numnode, record, name = line.split(" ", 5)
-        if int(code) not in arrays:
-            continue
-        prop = _PROPS[record] if record != "-" else None
+        prop = _PROPS[row.record] if row.record else None
         proplen = (prop.layout.size(True), prop.layout.size(False)) if prop else (0, 0)
-        types[int(code)] = ElementType(int(code), name, factor == "thermal", int(narray),
-                                       proplen, int(numnode), prop, arrays[int(code)])
+        types[row.code] = ElementType(row.code, row.name, row.thermal, row.narray, proplen,
+                                      row.numnode, prop, arrays[row.code])
     return types
 
 

@@ -20,16 +20,35 @@ const char* const kHead =
     "# a line, for the Python package. Made from the table and checked against it by the test\n"
     "# ElementTypesText (tests/groups/element_types_text_test.cpp), which rewrites it.\n"
     "#\n"
-    "# code, factor record (structural or thermal), arrays, node numbers per element, element\n"
-    "# record (records.def; - for none), and the name of the type as a whole\n";
+    "# code, factor record (structural or thermal), arrays, node numbers per element, the figure\n"
+    "# its corners make (none, line, area, brick, tetra, boundary), element record (records.def;\n"
+    "# - for none), and the name of the type as a whole\n";
+
+const char* shape_name(Shape shape) {
+  switch (shape) {
+    case Shape::kNone:
+      return "none";
+    case Shape::kLine:
+      return "line";
+    case Shape::kArea:
+      return "area";
+    case Shape::kBrick:
+      return "brick";
+    case Shape::kTetra:
+      return "tetra";
+    case Shape::kBoundary:
+      return "boundary";
+  }
+  return "?";
+}
 
 std::string table_text() {
   std::ostringstream out;
   out << kHead;
   for (const ElementType& t : element_types()) {
     out << t.code << ' ' << (t.thermal() ? "thermal" : "structural") << ' ' << int{t.narray} << ' '
-        << int{t.numnode} << ' ' << (t.record.name ? t.record.name : "-") << ' '
-        << t.display_family() << '\n';
+        << int{t.numnode} << ' ' << shape_name(t.facts.shape) << ' '
+        << (t.record.name ? t.record.name : "-") << ' ' << t.display_family() << '\n';
   }
   return out.str();
 }
