@@ -48,25 +48,37 @@ def test_meshio_reads_model_files_once_zemb_is_imported(models):
     assert mesh.cell_data.keys() == {"group", "type", "matid"}
 
 
+_C_SIZES = {"int8_t": 1, "uint8_t": 1, "int16_t": 2, "uint16_t": 2, "int32_t": 4, "float": 4,
+            "fpoint3st": 12}
+
+
 def _declared_layouts(source_dir):
-    """sizeof and offsetof of every record, from the static_asserts of records.h."""
-    text = (source_dir / "src" / "model" / "records.h").read_text()
-    sizes = {m[1]: int(m[2]) for m in re.finditer(r"sizeof\((\w+)\) == (\d+)", text)}
-    offsets = {(m[1], m[2]): int(m[3])
-               for m in re.finditer(r"offsetof\((\w+), (\w+)\) == (\d+)", text)}
+    """sizeof of every record as the translator's record description declares it (and its
+    static_asserts check), and offsetof of every field, the fields packed in order."""
+    text = (source_dir / "src" / "model" / "records.def").read_text()
+    sizes, offsets = {}, {}
+    for m in re.finditer(r"^(TWIN|ONE)\((\w+),(?: \w+,)? (\d+)(?:, (\d+))?\)\n(.*?)^END\(\)",
+                         text, re.M | re.S):
+        kind, name, long_size, short_size, body = m.groups()
+        widths = [(name, 0)] if kind == "ONE" else [("LONG_" + name, 0), ("SHORT_" + name, 1)]
+        for record, width in widths:
+            sizes[record] = int(short_size if width else long_size)
+            at = 0
+            for f in re.finditer(r'(?:FIELD|ARRAY)\((\w+), (?:(\d+), )?(\w+), (\w+), "', body):
+                offsets[record, f[1]] = at
+                at += _C_SIZES[f[3 + width]] * int(f[2] or 1)
     return sizes, offsets
 
 
 def test_record_layouts_agree_with_the_declarations(source_dir):
     sizes, offsets = _declared_layouts(source_dir)
     catalogue = records.catalogue()
-    missing = set(sizes) - set(catalogue) - {"fpoint3st"}
-    assert not missing
+    assert set(sizes) == set(catalogue)
     for name, size in sizes.items():
-        if name in catalogue:
-            assert catalogue[name].itemsize == size, name
+        assert catalogue[name].itemsize == size, name
     for (name, member), offset in offsets.items():
         assert catalogue[name].fields[member][1] == offset, (name, member)
+    assert len(offsets) > 300
 
 
 def _million_node_model(path, nx=100, ny=100, nz=100):

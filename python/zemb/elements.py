@@ -12,6 +12,8 @@ from typing import Optional
 
 import numpy as np
 
+from . import element_table
+
 # Corner columns of a cell, by meshio cell type: a triangle repeats its last corner, a 4-node
 # tetrahedron leaves the mid-side node fields of a 10-node type 0.
 #
@@ -25,6 +27,7 @@ FACE = {"triangle": [0, 1, 2, 2], "quad": [0, 1, 2, 3]}
 TETRA = {"tetra": [0, 1, 2, 3] + [None] * 6, "tetra10": list(range(10))}
 HEXA = {"hexahedron": list(range(8))}
 VERTEX = {"vertex": [0]}
+_CELLS = {"line": LINE, "area": FACE, "brick": HEXA, "tetra": TETRA, "boundary": VERTEX}
 
 
 def node_columns(cell_type, corners, conn):
@@ -76,7 +79,6 @@ class Rows:
 class DeckType:
     """What zembdeck writes for an element type: the cells it takes, its cards and fields."""
     code: int
-    cells: dict  # meshio cell type -> corner columns
     element: tuple  # element card tokens, see deck.element_template
     material: tuple = ()  # cards of one material set; empty: the type has none
     rows: Optional[Rows] = None  # temperature rows of the material
@@ -88,6 +90,11 @@ class DeckType:
     def material_names(self):
         """The names of the material fields that the config gives."""
         return [n for c in self.material for n in c.names()]
+
+    @property
+    def cells(self):
+        """meshio cell type -> corner columns, by the figure the translator's table gives."""
+        return _CELLS[element_table.ROWS[self.code].shape]
 
     def takes(self):
         """The meshio cell types that the element type takes."""
@@ -112,50 +119,47 @@ _COMPOSITE_C = (5, "i", "mat"), (5, "x", "-"), *f10(*(f"C[{k}]" for k in range(6
 
 
 def _types():
-    membrane = dict(cells=FACE, element=("#", "n", "m", "f:Tref", "f:Presij", "-f", "-f",
-                                         "f:Thick"),
+    membrane = dict(element=("#", "n", "m", "f:Tref", "f:Presij", "-f", "-f", "f:Thick"),
                     material=(_MEMBRANE_MAT,), rows=_MEMBRANE_ROWS, factor_cards=4,
                     factor_fields=5,
                     element_fields={"Tref": False, "Presij": False, "Thick": True})
-    composite = dict(cells=FACE, factor_cards=5, extra=("laminates",),
+    composite = dict(factor_cards=5, extra=("laminates",),
                      element=("#", "n", "i:Lamno", "f:Angle", "f:Dtcur", "f:Press", "f:Tref",
                               "i:Ncode"),
                      element_fields={"Lamno": True, "Angle": False, "Dtcur": False,
                                      "Press": False, "Tref": False, "Ncode": False})
-    thermal_tetra = dict(cells=TETRA, element=_THERMAL_HEAD + ("-i",) * 5 + ("/", "n"),
+    thermal_tetra = dict(element=_THERMAL_HEAD + ("-i",) * 5 + ("/", "n"),
                          material=(_THERMAL_MAT,), rows=_THERMAL_ROWS, factor_cards=3,
                          element_fields={"RSint": False, "Tint": False})
-    thermal_brick = dict(cells=HEXA,
-                         element=_THERMAL_HEAD + ("f:Tconv", "f:Cconv", "f:Trad", "f:Crad",
+    thermal_brick = dict(element=_THERMAL_HEAD + ("f:Tconv", "f:Cconv", "f:Trad", "f:Crad",
                                                   "f:HTgen", "i:BCface", "/", "n"),
                          material=(_THERMAL_MAT,), rows=_THERMAL_ROWS, factor_cards=3,
                          element_fields={k: False for k in ("RSint", "Tint", "Tconv", "Cconv",
                                                             "Trad", "Crad", "HTgen", "BCface")})
     types = [
-        DeckType(1, LINE, ("#", "n", "m", "f:Tref"),
+        DeckType(1, ("#", "n", "m", "f:Tref"),
                  material=(card((5, "i", "mat"), *f10("E", "Alpha", "ro", "Area", "wt")),),
                  factor_cards=4, element_fields={"Tref": False}),
-        DeckType(2, LINE, ("#i", "n", "i:k", "m", "1", "-i", "-i", "-i", "-i", "-i", "-i", "-i",
-                           "0"),
+        DeckType(2, ("#i", "n", "i:k", "m", "1", "-i", "-i", "-i", "-i", "-i", "-i", "-i", "0"),
                  material=(card((5, "i", "mat"), *f10("E", "GN", "ro", "wt"),
                                 *((8, "f", n) for n in ("Alpha1", "Alpha2", "Alpha3", "Tref"))),),
                  factor_cards=3, element_fields={"k": True}, extra=("section",)),
         DeckType(3, **membrane),
         DeckType(4, **membrane, extra=("variant",)),
-        DeckType(5, HEXA, _BRICK_CARD, material=(_SOLID_MAT,), factor_cards=5,
+        DeckType(5, _BRICK_CARD, material=(_SOLID_MAT,), factor_cards=5,
                  element_fields={"Iorder": False, "Tref": False}),
-        DeckType(6, FACE, ("#", "n", "0", "m", "-f", "f:Thick", "f:Press", "f:TM", "f:TG"),
+        DeckType(6, ("#", "n", "0", "m", "-f", "f:Thick", "f:Press", "f:TM", "f:TG"),
                  material=(card((5, "x", "-"), (5, "i", "mat"),
                                 *f10("Ctwm", "wt", "ro", "Alpha1", "Alpha2", "-")),
                            card(*f10("C11", "C12", "C1s", "C22", "C2s", "G"))),
                  factor_cards=5,
                  element_fields={"Thick": True, "Press": False, "TM": False, "TG": False}),
-        DeckType(7, VERTEX, ("n", "0", "0", "0", "0", "i:Tcode", "i:Rcode", "-f", "f:SD", "f:SR",
-                             "f:Trace"),
+        DeckType(7, ("n", "0", "0", "0", "0", "i:Tcode", "i:Rcode", "-f", "f:SD", "f:SR",
+                     "f:Trace"),
                  factor_cards=1,
                  element_fields={"Tcode": True, "Rcode": True, "SD": False, "SR": False,
                                  "Trace": False}),
-        DeckType(9, TETRA, _TETRA_CARD, material=(_SOLID_MAT,), factor_cards=5,
+        DeckType(9, _TETRA_CARD, material=(_SOLID_MAT,), factor_cards=5,
                  element_fields={"Iorder": False, "Tref": False}),
         DeckType(15, material=(card(*_COMPOSITE_C), card(*f10("C[6]", "C[7]")),
                                card(*f10(*(f"Alpha[{k}]" for k in range(7))))), **composite),

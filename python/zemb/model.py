@@ -16,6 +16,7 @@ from typing import Any, Optional, Union
 import meshio
 import numpy as np
 
+from . import element_table
 from . import records as R
 
 PathLike = Union[str, "os.PathLike[str]"]
@@ -115,20 +116,23 @@ def _prop(name, shape, nodes, matid=True):
 
 _HEXA = "n1 n2 n3 n4 n5 n6 n7 n8"
 _TETRA = "n1 n2 n3 n4 n5 n6 n7 n8 n9 n10"  # four corners, then the mid-side nodes or zeros
-_TY1 = _prop("TY1_PROP", "line", "i j")
-_TY2 = _prop("TY2_PROP", "line", "i j")
-_TY3 = _prop("TY3_PROP", "face", "i j k l")
-_TY5 = _prop("TY5_PROP", "hexahedron", _HEXA)
-_TY6 = _prop("TY6_PROP", "face", "i j k l")
-_TY7 = _prop("TY7_PROP", "vertex", "np", matid=False)
-_TY9 = _prop("TY9_PROP", "tetra", _TETRA)
-_TY13 = _prop("TY13_PROP", "line", "pri sec", matid=False)
-_TY14 = _prop("TY14_PROP", "line", "i j")
-_TY15 = _prop("TY15_PROP", "face", "i j k l", matid=False)
-_TY35 = _prop("TY35_PROP", "vertex", "np", matid=False)
-_TY38 = _prop("TY38_PROP", "tetra", _TETRA)
-_TY39 = _prop("TY39_PROP", "hexahedron", _HEXA)
-_TY40 = _prop("TY40_PROP", "face", "i j k l")
+# Which fields of each element record make the element's cell, as in zembdump.
+_PROPS = {p.layout.long_name.removeprefix("LONG_"): p for p in (
+    _prop("TY1_PROP", "line", "i j"),
+    _prop("TY2_PROP", "line", "i j"),
+    _prop("TY3_PROP", "face", "i j k l"),
+    _prop("TY5_PROP", "hexahedron", _HEXA),
+    _prop("TY6_PROP", "face", "i j k l"),
+    _prop("TY7_PROP", "vertex", "np", matid=False),
+    _prop("TY9_PROP", "tetra", _TETRA),
+    _prop("TY13_PROP", "line", "pri sec", matid=False),
+    _prop("TY14_PROP", "line", "i j"),
+    _prop("TY15_PROP", "face", "i j k l", matid=False),
+    _prop("TY35_PROP", "vertex", "np", matid=False),
+    _prop("TY38_PROP", "tetra", _TETRA),
+    _prop("TY39_PROP", "hexahedron", _HEXA),
+    _prop("TY40_PROP", "face", "i j k l"),
+)}
 
 
 @dataclass(frozen=True)
@@ -145,39 +149,34 @@ class ElementType:
     arrays: tuple
 
 
-def _types():
+def _array_layouts():
+    """The layouts of each type's arrays, in block order, as zembdump reads them."""
     m = _M
     ty38_arrays = (m["TY38_MAT"], m["TY38_TEMP"], _TY38_MAXIS, m["TY38_MCOL"])
     ty39_arrays = (m["TY38_MAT"], m["TY38_TEMP"], _TY39_MAXIS)
     ty40_arrays = (m["TY38_MAT"], m["TY40_TEMP"])
-    table = [
-        (1, "3-D Truss", False, 1, (14, 10), 2, _TY1, (m["TY1_MAT"],)),
-        (2, "3-D Beam", False, 4, (50, 44), 2, _TY2,
-         (m["TY2_MAT"], m["TY2_SECT"], m["TY2_ENDFM"], m["TY2_STIL"])),
-        (3, "3-D Membrane", False, 2, (34, 26), 4, _TY3, (m["TY3_MAT"], m["TY3_TEMP"])),
-        (4, "2-D elasticity", False, 2, (34, 26), 4, _TY3, (m["TY3_MAT"], m["TY3_TEMP"])),
-        (5, "3-D Brick", False, 2, (48, 32), 8, _TY5, (m["TY5_MAT"], m["TY5_SLOAD"])),
-        (6, "3-D Plate/Shell", False, 1, (38, 28), 5, _TY6, (m["TY6_MAT"],)),
-        (7, "3-D boundary", False, 0, (34, 24), 5, _TY7, ()),
-        (9, "3-D Tetra", False, 2, (56, 36), 10, _TY9, (m["TY5_MAT"], m["TY5_SLOAD"])),
-        (10, "3-D Stiffness matrix", False, 0, (0, 0), 0, None, ()),
-        (12, "3-D Pipe", False, 0, (0, 0), 0, None, ()),
-        (13, "3-D Rigid element", False, 0, (14, 8), 2, _TY13, ()),
-        (14, "3-D Gap element", False, 1, (16, 12), 2, _TY14, (m["TY14_MAT"],)),
-        (15, "Type 15 thin composite element", False, 2, (40, 28), 4, _TY15,
-         (m["TY15_MAT"], LAMINATE)),
-        (16, "Type 16 Thick sandwich composite element", False, 2, (40, 28), 4, _TY15,
-         (m["TY16_MAT"], LAMINATE)),
-        (35, "Thermal boundary", True, 0, (12, 10), 1, _TY35, ()),
-        (38, "3-D Thermal tetrahedron", True, 4, (58, 38), 10, _TY38, ty38_arrays),
-        (39, "3-D Thermal brick", True, 3, (62, 46), 8, _TY39, ty39_arrays),
-        (40, "2-D thermal", True, 2, (44, 36), 4, _TY40, ty40_arrays),
-        (45, "Voltage boundary", True, 0, (12, 10), 1, _TY35, ()),
-        (48, "3-D Electrostat tetrahedron", True, 4, (58, 38), 10, _TY38, ty38_arrays),
-        (49, "3-D Electrostat brick", True, 3, (62, 46), 8, _TY39, ty39_arrays),
-        (50, "2-D electrostat", True, 2, (44, 36), 4, _TY40, ty40_arrays),
-    ]
-    return {row[0]: ElementType(*row) for row in table}
+    solid = (m["TY5_MAT"], m["TY5_SLOAD"])
+    planar = (m["TY3_MAT"], m["TY3_TEMP"])
+    return {
+        1: (m["TY1_MAT"],), 2: (m["TY2_MAT"], m["TY2_SECT"], m["TY2_ENDFM"], m["TY2_STIL"]),
+        3: planar, 4: planar, 5: solid, 6: (m["TY6_MAT"],), 7: (), 9: solid, 10: (), 12: (),
+        13: (), 14: (m["TY14_MAT"],), 15: (m["TY15_MAT"], LAMINATE),
+        16: (m["TY16_MAT"], LAMINATE), 35: (), 38: ty38_arrays, 39: ty39_arrays,
+        40: ty40_arrays, 45: (), 48: ty38_arrays, 49: ty39_arrays, 50: ty40_arrays,
+    }
+
+
+def _types():
+    arrays = _array_layouts()
+    types = {}
+    for row in element_table.ROWS.values():
+        if row.code not in arrays:
+            continue
+        prop = _PROPS[row.record] if row.record else None
+        proplen = (prop.layout.size(True), prop.layout.size(False)) if prop else (0, 0)
+        types[row.code] = ElementType(row.code, row.name, row.thermal, row.narray, proplen,
+                                      row.numnode, prop, arrays[row.code])
+    return types
 
 
 # Type 8 (no block at all) and the codes the translator refuses are missing on purpose.

@@ -112,7 +112,7 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
   h.fixlen = t.thermal() ? record_size<LONG_TELFACTOR, SHORT_TELFACTOR>(out_long)
                          : record_size<LONG_ELFACTOR, SHORT_ELFACTOR>(out_long);
   h.narray = t.narray;
-  h.proplen = out_long ? t.proplen_long : t.proplen_short;
+  h.proplen = out_long ? t.proplen_long() : t.proplen_short();
   h.numnode = t.numnode;
   // Byte offsets into the pool; the tables there are 16-bit addressed.
   const auto n1 = static_cast<int16_t>(static_cast<uint16_t>(g.n1 * 4u));

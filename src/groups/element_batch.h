@@ -6,42 +6,32 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "check/check.h"
 #include "driver/pool.h"
+#include "groups/element_table.h"
 #include "input/forstuff.h"
 #include "materials/pool_layout.h"
 #include "zemb.h"
 
 namespace zemb {
 
-// How many node numbers open an element's record that must each name a node of the deck
-// (optional nodes, which may be 0, come later or are not counted). Inline, so that the
-// specializations are one definition in every file that includes this (clang links them).
+// How many node numbers open an element's record that must each name a node of the deck: the
+// type table's count for the types of that record (optional nodes, which may be 0, come later or
+// are not counted), fixed at compile time so that the check stays one loop of known length.
 template <class L>
-inline constexpr int kCheckedNodes = 0;
-template <>
-inline constexpr int kCheckedNodes<LONG_TY1_PROP> = 2;  // i, j
-template <>
-inline constexpr int kCheckedNodes<LONG_TY2_PROP> = 2;  // i, j; k only orients the beam
-template <>
-inline constexpr int kCheckedNodes<LONG_TY3_PROP> = 3;  // a triangle repeats k as l
-template <>
-inline constexpr int kCheckedNodes<LONG_TY5_PROP> = 8;
-template <>
-inline constexpr int kCheckedNodes<LONG_TY6_PROP> = 3;
-template <>
-inline constexpr int kCheckedNodes<LONG_TY9_PROP> = 4;  // the corners
-template <>
-inline constexpr int kCheckedNodes<LONG_TY14_PROP> = 2;
-template <>
-inline constexpr int kCheckedNodes<LONG_TY15_PROP> = 3;
-template <>
-inline constexpr int kCheckedNodes<LONG_TY38_PROP> = 4;
-template <>
-inline constexpr int kCheckedNodes<LONG_TY39_PROP> = 8;
-template <>
-inline constexpr int kCheckedNodes<LONG_TY40_PROP> = 3;
+consteval int checked_nodes() {
+  int checked = -1;
+  for (const ElementType& t : element_table::kElementTypes) {
+    if (t.record.long_size == 0 || std::string_view(t.record.name) != kLayoutOf<L>.name) continue;
+    if (checked >= 0 && checked != t.facts.checked) throw "the types of one record check alike";
+    checked = t.facts.checked;
+  }
+  return checked < 0 ? 0 : checked;
+}
+template <class L>
+inline constexpr int kCheckedNodes = checked_nodes<L>();
 
 template <class L>
 inline constexpr bool kNodesChecked = kCheckedNodes<L> > 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "model/records.h"
+
 namespace zemb {
 
 struct Run;
@@ -74,6 +76,9 @@ struct ElementFacts {
                          // follow the held ones (0 where there is none)
   int8_t joined = 0;     // gaps and boundary elements: node fields that the element joins
                          // (coincident nodes joined so are no crack)
+  int8_t checked = 0;    // node fields, from the first, that must each name a node of the
+                         // deck when the element cards are read (a triangle repeats its third
+                         // corner as its fourth; nodes that may be 0 come later)
   int8_t matid_at = -1;  // byte offset of the 16-bit material number; -1: none
   int8_t thick_at = -1;  // byte offset of the float thickness; -1: none
   int8_t node_line = 0, node_value = 1;
@@ -88,8 +93,7 @@ struct ElementType {
   const char* family = nullptr;  // the type as a whole where its variant is not known
   Factor factor = Factor::kStructural;
   int8_t narray = 0;
-  int8_t proplen_long = 0;
-  int8_t proplen_short = 0;
+  RecordLayout record = {};  // the element record; empty: the type has none
   int8_t numnode = 0;
   // In block order. The sizes of those counted by the control card or by the material sets
   // are known before the material cards are read.
@@ -115,6 +119,10 @@ struct ElementType {
   void (*read_materials)(MatCards& m) = nullptr;
   // The arrays' contents from what the material cards left; nullptr: the group has none.
   void (*write_arrays)(const MatCards& m) = nullptr;
+
+  // Bytes of one element record in either width, 0 where the type has none.
+  constexpr int8_t proplen_long() const { return static_cast<int8_t>(record.long_size); }
+  constexpr int8_t proplen_short() const { return static_cast<int8_t>(record.short_size); }
 
   const char* display_family() const { return family ? family : names[0]; }
 

@@ -117,6 +117,8 @@ const std::vector<Conversion>& conversions() {
                                                                       {n("nc"), n("ni"), n("nj")}),
       conversion<LONG_TY39_MAXIS, SHORT_TY39_MAXIS, maxis_long2short>("maxis (TY39)", 12, 6,
                                                                       {n("nc"), n("ni"), n("nj")}),
+      conversion<LONG_FARRAY_HDR, SHORT_FARRAY_HDR, arrayhdr_long2short>(
+          "arrayhdr", 8, 4, {n("nitems"), n("nbytes")}),
       conversion<LONG_TY1_PROP, SHORT_TY1_PROP, ty1prop_long2short>(
           "ty1prop", 14, 10, {n("i"), n("j"), h("Matid"), r("Tref")}),
       conversion<LONG_TY2_PROP, SHORT_TY2_PROP, ty2prop_long2short>(
