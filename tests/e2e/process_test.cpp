@@ -309,8 +309,14 @@ std::vector<std::string> deck_cut_by_ctrl_z() {
   std::string deck = deck_of_nodes(5);
   size_t third = 0;
   for (int line = 0; line < 4; ++line) third = deck.find('\n', third) + 1;
-  deck.insert(third + 6, "\x1a");
-  return {deck.substr(0, third + 10), deck.substr(third + 10) + std::string(5000, 'x')};
+  // Put together piece by piece: g++ 12 at -O3 takes an insertion into the string for
+  // overlapping copies.
+  std::string first = deck.substr(0, third + 6);
+  first.push_back('\x1a');
+  first.append(deck, third + 6, 3);
+  std::string rest = deck.substr(third + 9);
+  rest.append(5000, 'x');
+  return {first, rest};
 }
 
 std::vector<PipedDeck> piped_decks() {
