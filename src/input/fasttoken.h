@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/byteclass.h"
 #include "input/fastdigits.h"
 
 namespace zemb {
@@ -21,38 +22,17 @@ struct FastLine {
 
 namespace fast {
 
-// What a byte is to the fast path. A separator is a byte that the readers both skip before a
-// number and accept as the end of a token: a comma or a code of 32 or less as a signed
-// character, NUL and the line feed excepted (a line with a NUL or another control byte never
-// takes the fast path). The line feed also ends a token, but is not skipped: the card would go
-// on on the next line, which the readers' way takes.
-enum ByteClass : uint8_t { kSeparator, kLineFeed, kDigit, kSign, kPoint, kExponent, kOther };
+// What a byte is to the fast path: its class in the readers' byte table.
+using bytes::kExponent;
+using bytes::kLineFeed;
+using bytes::kSeparator;
 
-struct ByteClasses {
-  uint8_t of[256] = {};
-  constexpr ByteClasses() {
-    for (auto& c : of) c = kOther;
-    for (int c = 1; c <= 32; ++c) of[c] = kSeparator;
-    for (int c = 128; c < 256; ++c) of[c] = kSeparator;
-    of[static_cast<unsigned char>(',')] = kSeparator;
-    of[static_cast<unsigned char>('\n')] = kLineFeed;
-    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
-    of[static_cast<unsigned char>('+')] = of[static_cast<unsigned char>('-')] = kSign;
-    of[static_cast<unsigned char>('.')] = kPoint;
-    for (unsigned char c : {'E', 'e', 'D', 'd'}) of[c] = kExponent;
-  }
-};
-inline constexpr ByteClasses kClasses;
-
-[[gnu::always_inline]] inline ByteClass class_of(char c) {
-  return static_cast<ByteClass>(kClasses.of[static_cast<unsigned char>(c)]);
+[[gnu::always_inline]] inline bytes::Class class_of(char c) {
+  return static_cast<bytes::Class>(bytes::kTable.cls[static_cast<unsigned char>(c)]);
 }
 // Whether c may stand right after a token.
 [[gnu::always_inline]] inline bool ends_token(char c) {
   return class_of(c) <= kLineFeed;
-}
-[[gnu::always_inline]] inline bool is_digit(char c) {
-  return static_cast<unsigned char>(c - '0') <= 9;
 }
 
 // The next token's first byte, or the line feed when the line has no more.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "input/byteclass.h"
 #include "input/realscan.h"
 #include "zemb.h"
 
@@ -18,10 +19,6 @@ namespace zemb {
 namespace {
 
 constexpr int kFieldMax = 80;
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Optional sign and decimal digits after leading blanks and tabs, kept modulo 2^32; *stop is
 // where the number ends.
@@ -238,16 +235,12 @@ char ruler_mark(int column) {
   echo_text(run, text);
 }
 
-bool is_control(unsigned char c) {
-  return c < 32 && c != '\t' && c != '\n' && c != '\r';
-}
-
 // Reports the bytes of a card that a text deck does not hold, once a card, and returns the
 // card's length up to its first NUL, which ends it.
 [[gnu::noinline]] int32_t control_bytes(Run& run, const char* text, int32_t len) {
   int32_t first = -1, count = 0, end = len;
   for (int32_t k = 0; k < len; ++k) {
-    if (!is_control(static_cast<unsigned char>(text[k]))) continue;
+    if (!is_deck_control(text[k])) continue;
     if (first < 0) first = k;
     ++count;
     if (text[k] == '\0' && end == len) end = k;
@@ -261,12 +254,6 @@ bool is_control(unsigned char c) {
     diagnose(run, Severity::kWarning, first, message);
   }
   return end;
-}
-
-// A character that ends a free-field token: end of line, a comma, or a code of 32 or less
-// (the deck's bytes are signed characters, so 128-255 count too).
-bool ends_token(char c) {
-  return c == ',' || static_cast<signed char>(c) <= 32;
 }
 
 // Stores the k-th item of a descriptor token, into the token's array or through the item's
@@ -679,18 +666,11 @@ void for_newline(Run& run) {
 
 namespace {
 
-// Which bytes start a number: 1 for those, 2 for the NUL that ends every line, 0 otherwise, so
-// that the scan below makes one test a character.
-struct NumberStarts {
-  uint8_t at[256] = {};
-  constexpr explicit NumberStarts(bool point) {
-    for (unsigned char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '-'}) at[c] = 1;
-    if (point) at[static_cast<unsigned char>('.')] = 1;
-    at[0] = 2;
-  }
-};
-constexpr NumberStarts kLongStarts(false);
-constexpr NumberStarts kFloatStarts(true);
+// What the scans for the next number stop at: a byte that starts one, or the NUL that ends every
+// line, one table lookup a byte.
+using NumberStarts = uint8_t;
+constexpr NumberStarts kLongStarts = bytes::kIntegerStart | bytes::kStringEnd;
+constexpr NumberStarts kFloatStarts = bytes::kRealStart | bytes::kStringEnd;
 
 // The values on a line (a C string) as the real reader takes them: a number starts at a digit,
 // sign or point and runs to the next separator or to a sign that starts a second number.
@@ -713,7 +693,7 @@ const char* find_value(const char* line, int32_t index, int32_t* count) {
     bool exponent;
     scan_real(start, true, &p, &exponent);
     if (p == start) ++p;
-    for (; !ends_token(*p); ++p) {
+    for (; !ends_free_token(*p); ++p) {
       if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') exponent = true;
       if (*p != '+' && *p != '-') continue;
       if (!exponent) break;
@@ -758,7 +738,7 @@ bool only_integers(const char* line) {
 // Moves for_ptr to the next character that can start a number, reading further lines as
 // needed (with the once-per-run warning that a record went on to the next line), and returns
 // where it is.
-[[gnu::noinline]] const char* find_number_on_next_lines(Run& run, const NumberStarts& starts) {
+[[gnu::noinline]] const char* find_number_on_next_lines(Run& run, NumberStarts starts) {
   bool continued = false;
   std::string hint;
   for (;;) {
@@ -782,7 +762,7 @@ bool only_integers(const char* line) {
     }
     const char* line = run.reader.for_line;
     const char* p = line + run.reader.for_ptr;
-    while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
+    while (!bytes::has(*p, starts)) ++p;
     if (*p != '\0') {
       run.reader.for_ptr = static_cast<int32_t>(p - line);
       if (continued) report_continuation(run, hint);
@@ -793,11 +773,11 @@ bool only_integers(const char* line) {
 }
 
 // The common case, kept small enough to inline: the number is on the current line.
-inline const char* find_number(Run& run, const NumberStarts& starts) {
+inline const char* find_number(Run& run, NumberStarts starts) {
   if (run.reader.for_ptr >= 0) {
     const char* line = run.reader.for_line;
     const char* p = line + run.reader.for_ptr;
-    while (starts.at[static_cast<unsigned char>(*p)] == 0) ++p;
+    while (!bytes::has(*p, starts)) ++p;
     if (*p != '\0') {
       run.reader.for_ptr = static_cast<int32_t>(p - line);
       return p;
@@ -810,7 +790,7 @@ inline const char* find_number(Run& run, const NumberStarts& starts) {
 // the token. for_ptr stands on the first character that does not fit.
 [[gnu::noinline]] void bad_token(Run& run, int errnum, const char* start) {
   const char* end = run.reader.for_line + run.reader.for_ptr;
-  while (!ends_token(*end)) ++end;
+  while (!ends_free_token(*end)) ++end;
   const std::string token(start, static_cast<size_t>(end - start));
   const char* hint = errnum == 3 ? "an integer field takes an optional sign and digits only"
                                  : "a real takes digits, a point and an exponent only";
@@ -843,7 +823,7 @@ int32_t for_getlong(Run& run) {
   for (; is_digit(*q); ++q) v = v * 10u + static_cast<uint32_t>(*q - '0');
   // After its first character the token may hold digits only.
   run.reader.for_ptr = static_cast<int32_t>(q - line);
-  if (!ends_token(*q)) bad_token(run, 3, p);
+  if (!ends_free_token(*q)) bad_token(run, 3, p);
   const auto value = static_cast<int32_t>(neg ? 0u - v : v);
   if (run.diag.mode == DeckMode::kEcho) echo_value(run, p, q, std::to_string(value));
   return value;
@@ -863,7 +843,7 @@ inline float free_real(Run& run, const char** token) {
   // exponent letter without digits (1.5e.5, 10.D.) keeps the value of the digits before it, and
   // the token runs on to its separator.
   if (p == start) ++p;
-  for (; !ends_token(*p); ++p) {
+  for (; !ends_free_token(*p); ++p) {
     char c = *p;
     if (is_digit(c) || c == '.') continue;
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
@@ -935,10 +915,6 @@ struct ScanTrace {
   double real = 0.0;
 };
 
-bool scan_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // An exponent letter with no digits after it (1.5e 3, 1.5e+x): the standard scan takes the
 // letter, and a sign behind it, into the number, which keeps the value of its digits, and goes
 // on after them. Returns where that is, or null when the number at start, converted up to stop,
@@ -957,8 +933,8 @@ int scan_free_text(const char* text, const char* format, va_list ap, ScanTrace* 
   int stored = 0, field = 0;
   const char* s = text;
   for (const char* f = format; *f;) {
-    if (scan_space(*f)) {
-      while (scan_space(*s)) ++s;
+    if (is_scan_blank(*f)) {
+      while (is_scan_blank(*s)) ++s;
       ++f;
       continue;
     }
@@ -984,7 +960,7 @@ int scan_free_text(const char* text, const char* format, va_list ap, ScanTrace* 
     ScanTrace& t = trace && field < kScanFields ? trace[field] : scratch;
     ++field;
     t.kind = kind;
-    while (scan_space(*s)) ++s;
+    while (is_scan_blank(*s)) ++s;
     if (*s == '\0') break;
     t.start = t.stop = static_cast<int32_t>(s - text);
     if (kind == 'l' || kind == 'h') {
@@ -1032,8 +1008,8 @@ int scan_free_text(const char* text, const char* format, va_list ap, ScanTrace* 
     } else {
       char* out = va_arg(ap, char*);
       int k = 0;
-      while (*s && !scan_space(*s) && k < kFreeColumns) out[k++] = *s++;
-      while (*s && !scan_space(*s)) ++s;
+      while (*s && !is_scan_blank(*s) && k < kFreeColumns) out[k++] = *s++;
+      while (*s && !is_scan_blank(*s)) ++s;
       out[k] = '\0';
     }
     t.stored = true;
@@ -1061,7 +1037,7 @@ std::string free_field_name(const char* names, int k) {
 
 std::string token_at(const char* text, int32_t at) {
   const char* end = text + at;
-  while (*end && !scan_space(*end)) ++end;
+  while (*end && !is_scan_blank(*end)) ++end;
   return std::string(text + at, static_cast<size_t>(end - (text + at)));
 }
 
@@ -1120,7 +1096,7 @@ void report_bare_exponent(Run& run, const char* text, const char* names, const S
 void report_beyond_column_80(Run& run, const char* names, const ScanTrace* trace, int fields) {
   const char* card = run.reader.card;
   const int32_t len = run.reader.card_len;
-  auto separator = [](char c) { return c == ',' || scan_space(c); };
+  auto separator = [](char c) { return c == ',' || is_scan_blank(c); };
   int32_t from = kFreeColumns;
   while (from < len && separator(card[from])) ++from;
   if (from >= len) return;
@@ -1173,7 +1149,7 @@ void report_beyond_column_80(Run& run, const char* names, const ScanTrace* trace
       diagnose(
           run, Severity::kWarning, t.start,
           name + ": " + quoted(token) + " is beyond single precision: read as " + stored_text(t));
-    if (!scan_space(text[t.stop]) && text[t.stop] != '\0') {
+    if (!is_scan_blank(text[t.stop]) && text[t.stop] != '\0') {
       report_part_taken(run, text, names, trace, k, fields);
       if (k + 1 < fields && !trace[k + 1].stored) break;  // told with this field
     } else if (t.bare_exponent >= 0) {
@@ -1188,7 +1164,7 @@ bool whole_scan(const char* text, const ScanTrace* trace, int fields) {
     const ScanTrace& t = trace[k];
     if (t.start < 0) return true;
     if (!t.stored || t.beyond || t.infinite || t.bare_exponent >= 0) return false;
-    if (!scan_space(text[t.stop]) && text[t.stop] != '\0') return false;
+    if (!is_scan_blank(text[t.stop]) && text[t.stop] != '\0') return false;
   }
   return true;
 }

@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/byteclass.h"
+
 namespace zemb {
 
 namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Copies the number at s into out in the form from_chars takes (no leading '+', exponent
 // letter 'e'); returns its length in out (0 when there is none) and where it ends in s.
