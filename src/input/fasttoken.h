@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "input/byteclass.h"
+#include "input/decimal.h"
 #include "input/fastdigits.h"
 
 namespace zemb {
@@ -108,10 +109,6 @@ template <bool kLast = true>
   return digits_value(x, *count);
 }
 
-inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The largest value that the exact path converts, 2^53 * 10^22, stays below the largest single:
 // the fast path never yields an infinity, which the readers warn about.
 static_assert(9007199254740992.0 * 1e22 < 3.4028234663852886e38);
@@ -142,10 +139,8 @@ template <bool kLast = true>
   }
   if ((q = token_end<kLast>(q)) == nullptr) return nullptr;
   if (!keep) return length + scale <= 38 ? q : nullptr;
-  if (!m_exact || scale < -22 || scale > 22) return nullptr;
-  double v = static_cast<double>(m);
-  v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
-  *value = static_cast<float>(neg ? -v : v);
+  if (!m_exact || !is_exact_decimal(m, scale)) return nullptr;
+  *value = single_through_double(exact_decimal(m, scale, neg));
   return q;
 }
 
@@ -164,7 +159,7 @@ template <bool kLast = true>
     digits -= scale;
   }
   // More than 19 digits may have wrapped m.
-  const bool m_exact = digits <= 19 && m <= (uint64_t{1} << 53);
+  const bool m_exact = digits <= 19;
   return real_rest(q, m, digits, scale, m_exact, neg, keep, value);
 }
 

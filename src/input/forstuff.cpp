@@ -21,15 +21,12 @@ namespace {
 constexpr int kFieldMax = 80;
 
 // Optional sign and decimal digits after leading blanks and tabs, kept modulo 2^32; *stop is
-// where the number ends.
+// where the number ends (past a sign without digits).
 int32_t field_integer(const char* s, const char** stop) {
   while (*s == ' ' || *s == '\t') ++s;
-  bool neg = false;
-  if (*s == '+' || *s == '-') neg = *s++ == '-';
-  uint32_t v = 0;
-  while (is_digit(*s)) v = v * 10u + static_cast<uint32_t>(*s++ - '0');
-  *stop = s;
-  return static_cast<int32_t>(neg ? 0u - v : v);
+  const ParsedNumber n = scan_number(s, NumberForm::kInteger);
+  *stop = n.empty() ? n.after_sign : n.end;
+  return static_cast<int32_t>(n.bits32());
 }
 
 // ascii2double, also telling how many characters of the text the number took.
@@ -212,7 +209,7 @@ char ruler_mark(int column) {
           value = real_text(field_real(field.c_str(), &taken));
           break;
         case 'f':
-          value = real_text(static_cast<float>(field_real(field.c_str(), &taken)));
+          value = real_text(single_through_double(field_real(field.c_str(), &taken)));
           break;
         case 'A': {
           size_t end = field.size();
@@ -387,12 +384,12 @@ void read_fixed_card(Run& run, bool free_format, const char* format, va_list ap)
           const double v = field_real(field, &taken);
           store(array, dest, k, v);
           if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
-          if (std::isinf(static_cast<float>(v))) [[unlikely]]
+          if (std::isinf(single_through_double(v))) [[unlikely]]
             fixed_real_beyond_single(run, spot, v);
           break;
         }
         case 'f': {
-          const auto v = static_cast<float>(field_real(field, &taken));
+          const float v = single_through_double(field_real(field, &taken));
           store(array, dest, k, v);
           if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
           if (std::isinf(v)) [[unlikely]]
@@ -495,7 +492,7 @@ bool fixed_item(const Run& run, int item, double* value, int32_t* column) {
       else if (letter == 'i')
         *value = static_cast<int16_t>(field_integer(field.c_str(), &stop));
       else
-        *value = letter == 'f' ? static_cast<float>(field_real(field.c_str(), &taken))
+        *value = letter == 'f' ? single_through_double(field_real(field.c_str(), &taken))
                                : field_real(field.c_str(), &taken);
       // At the field's text, past the blanks that right-justify it.
       int32_t lead = 0;
@@ -817,14 +814,12 @@ const char* value_on_line(const char* line, int32_t index, int32_t* count) {
 int32_t for_getlong(Run& run) {
   const char* p = find_number(run, kLongStarts);
   const char* line = run.reader.for_line;
-  const bool neg = *p == '-';
-  const char* q = (*p == '-' || *p == '+') ? p + 1 : p;
-  uint32_t v = 0;
-  for (; is_digit(*q); ++q) v = v * 10u + static_cast<uint32_t>(*q - '0');
+  const ParsedNumber n = scan_number(p, NumberForm::kInteger);
+  const char* q = n.empty() ? n.after_sign : n.end;
   // After its first character the token may hold digits only.
   run.reader.for_ptr = static_cast<int32_t>(q - line);
   if (!ends_free_token(*q)) bad_token(run, 3, p);
-  const auto value = static_cast<int32_t>(neg ? 0u - v : v);
+  const auto value = static_cast<int32_t>(n.bits32());
   if (run.diag.mode == DeckMode::kEcho) echo_value(run, p, q, std::to_string(value));
   return value;
 }
@@ -838,7 +833,7 @@ inline float free_real(Run& run, const char** token) {
   const char* line = run.reader.for_line;
   const char* p;
   bool exponent;
-  auto value = static_cast<float>(scan_real(start, true, &p, &exponent));
+  float value = single_through_double(scan_real(start, true, &p, &exponent));
   // What the conversion took is a valid token; check the rest of it, character by character. An
   // exponent letter without digits (1.5e.5, 10.D.) keeps the value of the digits before it, and
   // the token runs on to its separator.
@@ -964,20 +959,10 @@ int scan_free_text(const char* text, const char* format, va_list ap, ScanTrace* 
     if (*s == '\0') break;
     t.start = t.stop = static_cast<int32_t>(s - text);
     if (kind == 'l' || kind == 'h') {
-      const char* q = s;
-      bool neg = false;
-      if (*q == '+' || *q == '-') neg = *q++ == '-';
-      if (!is_digit(*q)) break;
-      uint32_t v = 0;
-      uint64_t magnitude = 0;  // as written, held at a bound past every limit
-      for (; is_digit(*q); ++q) {
-        v = v * 10u + static_cast<uint32_t>(*q - '0');
-        if (magnitude < (uint64_t{1} << 40))
-          magnitude = magnitude * 10u + static_cast<uint64_t>(*q - '0');
-      }
-      const uint64_t limit = kind == 'l' ? uint64_t{1} << 31 : uint64_t{1} << 15;
-      t.beyond = neg ? magnitude > limit : magnitude >= limit;
-      const uint32_t bits = neg ? 0u - v : v;
+      const ParsedNumber n = scan_number(s, NumberForm::kInteger);
+      if (n.empty()) break;
+      t.beyond = n.beyond_bits(kind == 'l' ? 32 : 16);
+      const uint32_t bits = n.bits32();
       if (kind == 'l') {
         t.integer = static_cast<int32_t>(bits);
         *va_arg(ap, int32_t*) = static_cast<int32_t>(bits);
@@ -985,21 +970,22 @@ int scan_free_text(const char* text, const char* format, va_list ap, ScanTrace* 
         t.integer = static_cast<int16_t>(bits);
         *va_arg(ap, int16_t*) = static_cast<int16_t>(bits);
       }
-      s = q;
+      s = n.end;
     } else if (kind == 'f' || kind == 'g') {
-      const char* end;
-      const double v = scan_real(s, false, &end);
-      if (end == s) break;
+      const ParsedNumber n = scan_number(s, NumberForm::kReal);
+      if (n.empty()) break;
+      const char* end = n.end;
       if (const char* past = past_bare_exponent(s, end)) {
         t.bare_exponent = static_cast<int32_t>(end - text);
         end = past;
       }
       if (kind == 'g') {
+        const double v = to_double(n);
         *va_arg(ap, double*) = v;
         t.real = v;
-        t.infinite = std::isinf(static_cast<float>(v));
+        t.infinite = std::isinf(single_through_double(v));
       } else {
-        const float single = scan_float(s);
+        const float single = to_single_direct(n);
         *va_arg(ap, float*) = single;
         t.real = single;
         t.infinite = std::isinf(single);
