@@ -188,8 +188,8 @@ bool only_integers(const char* line) {
       const int32_t first_line = run.diag.record_line;
       const int32_t on_line = values_on(run.reader.for_line);
       // A nodal section one card short reads the element group card as its last nodal card.
-      if (run.diag.record == &kNodalRecord && run.diag.record_values == 0 && on_line < 10 &&
-          only_integers(run.reader.for_line) && run.reader.for_ptr >= 0)
+      if (run.diag.record && run.diag.record->before_group_card && run.diag.record_values == 0 &&
+          on_line < 10 && only_integers(run.reader.for_line) && run.reader.for_ptr >= 0)
         hint = "; line " + std::to_string(first_line) + " holds " + std::to_string(on_line) +
                " integers, as an element group card does: is a nodal card missing (NUMNP " +
                std::to_string(run.mhdr.nnodes) + ")?";

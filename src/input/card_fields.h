@@ -1,0 +1,94 @@
+// One description per free-field card: each field's kind, its name and where its value goes.
+// The fast path's field list, the readers' field-by-field reading, and the names that the
+// diagnostics and --echo give the card's values all come from it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "input/diagnostics.h"
+#include "input/fastcard.h"
+#include "input/forstuff.h"
+
+namespace zemb {
+
+// One field of a card read into a Card: how it is read (kLong and kFloat where a value is kept,
+// kCheckLong and kCheckFloat where the field is read and dropped), its name in messages and
+// listings, and the store that puts a kept value in its place.
+template <class Card>
+struct CardField {
+  FastField kind;
+  const char* name;
+  void (*store)(Card&, FastValue) = nullptr;
+};
+
+// A card of N fields on one line (the readers take its values across lines as they come).
+template <class Card, size_t N>
+struct CardDescription {
+  const char* name;  // "nodal card", for messages
+  std::array<CardField<Card>, N> fields;
+};
+
+namespace card {
+
+// Which of a card's values a reading keeps: all that the description keeps, or only its
+// integers (the reals then only checked).
+enum class Keep : uint8_t { kAll, kIntegers };
+
+// The fast path's field list of the description, for a reading that keeps what `keep` says.
+template <class Card, size_t N>
+constexpr std::array<FastField, N> fast_fields(const CardDescription<Card, N>& d,
+                                               Keep keep = Keep::kAll) {
+  std::array<FastField, N> kinds{};
+  for (size_t k = 0; k < N; ++k) {
+    const FastField f = d.fields[k].kind;
+    kinds[k] = keep == Keep::kIntegers && f == FastField::kFloat ? FastField::kCheckFloat : f;
+  }
+  return kinds;
+}
+
+// The names of the description's fields followed by `more` (values read after the card, where
+// there are), nullptr-terminated, as a RecordKind lists them.
+template <size_t kMore, class Card, size_t N>
+constexpr std::array<const char*, N + kMore + 1> names(const CardDescription<Card, N>& d,
+                                                       std::array<const char*, kMore> more) {
+  std::array<const char*, N + kMore + 1> out{};
+  for (size_t k = 0; k < N; ++k) out[k] = d.fields[k].name;
+  for (size_t k = 0; k < kMore; ++k) out[N + k] = more[k];
+  out[N + kMore] = nullptr;
+  return out;
+}
+
+// Puts the values v of a card read by the fast path with kFields in their places: those that
+// kFields keeps and the description has a place for.
+template <const auto& kCard, const auto& kFields, class Card>
+[[gnu::always_inline]] inline void store_all(Card& card, const FastValue* v) {
+  [&]<size_t... k>(std::index_sequence<k...>) {
+    ((kCard.fields[k].store && (kFields[k] == FastField::kLong || kFields[k] == FastField::kFloat)
+          ? kCard.fields[k].store(card, v[k])
+          : void()),
+     ...);
+  }
+  (std::make_index_sequence<kCard.fields.size()>{});
+}
+
+// Reads the card with the free-field readers, field by field from a new line, keeping what the
+// description keeps.
+template <const auto& kCard, class Card>
+void read_by_fields(Run& run, Card& card) {
+  for_newline(run);
+  for (const auto& f : kCard.fields) {
+    FastValue v;
+    if (f.kind == FastField::kLong || f.kind == FastField::kCheckLong)
+      v.i = for_getlong(run);
+    else
+      v.f = static_cast<float>(for_getfloat(run));
+    if (f.store && (f.kind == FastField::kLong || f.kind == FastField::kFloat)) f.store(card, v);
+  }
+}
+
+}  // namespace card
+
+}  // namespace zemb
