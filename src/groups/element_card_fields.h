@@ -1,7 +1,8 @@
-// The fields of each element card as its fast path reads them (see fast_card), one array a
-// line, in card order: kLong and kFloat where the record keeps the value, kCheckLong and
-// kCheckFloat where the card's field is read and dropped. Each must match the readers' way of
-// reading the same card in the card functions, field for field.
+// The fields of each element card in card order: kLong and kFloat where the record keeps the
+// value, kCheckLong and kCheckFloat where the card's field is read and dropped. The cards of one
+// line with a store for every kept field are whole descriptions (see card_fields.h), which both
+// the fast path and the readers read; for the others, these are the fast path's fields, which
+// must match the readers' way of reading the same card in the card functions, field for field.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "input/card_fields.h"
 #include "input/fastcard.h"
 
 namespace zemb::element_fields {
@@ -27,38 +29,167 @@ inline constexpr std::array<F, 14> kBeam = {
 inline constexpr std::array<F, 6> kBeamOffsets = {F::kFloat, F::kFloat, F::kFloat,
                                                   F::kFloat, F::kFloat, F::kFloat};
 
-// Membrane and two-dimensional solid: number, i, j, k, l, Matid, Tref, Presij, two reals,
-// Thick.
-inline constexpr std::array<F, 11> kMembrane = {
-    F::kCheckFloat, F::kLong,  F::kLong,       F::kLong,       F::kLong, F::kLong,
-    F::kFloat,      F::kFloat, F::kCheckFloat, F::kCheckFloat, F::kFloat};
+// Membrane and two-dimensional solid (the material angle Wang comes from the material).
+namespace membrane_card {
+using P = LONG_TY3_PROP;
+inline constexpr CardDescription<P, 11> kMembraneCard{
+    "membrane card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "k", [](P& p, FastValue v) { p.k = v.i; }},
+        {FastField::kLong, "l", [](P& p, FastValue v) { p.l = v.i; }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kFloat, "Tref", [](P& p, FastValue v) { p.Tref = v.f; }},
+        {FastField::kFloat, "Presij", [](P& p, FastValue v) { p.Presij = v.f; }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kFloat, "Thick", [](P& p, FastValue v) { p.Thick = v.f; }},
+    }}};
+}  // namespace membrane_card
+using membrane_card::kMembraneCard;
 
 // Brick: number, eight nodes, Iorder, Matid, a real, four face load codes, two reals, Tref.
-inline constexpr std::array<F, 19> kBrick = {
-    F::kCheckFloat, F::kLong, F::kLong,       F::kLong,       F::kLong,       F::kLong, F::kLong,
-    F::kLong,       F::kLong, F::kLong,       F::kLong,       F::kCheckFloat, F::kLong, F::kLong,
-    F::kLong,       F::kLong, F::kCheckFloat, F::kCheckFloat, F::kFloat};
+namespace brick_card {
+using P = LONG_TY5_PROP;
+inline constexpr CardDescription<P, 19> kBrickCard{
+    "brick card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "n1", [](P& p, FastValue v) { p.n1 = v.i; }},
+        {FastField::kLong, "n2", [](P& p, FastValue v) { p.n2 = v.i; }},
+        {FastField::kLong, "n3", [](P& p, FastValue v) { p.n3 = v.i; }},
+        {FastField::kLong, "n4", [](P& p, FastValue v) { p.n4 = v.i; }},
+        {FastField::kLong, "n5", [](P& p, FastValue v) { p.n5 = v.i; }},
+        {FastField::kLong, "n6", [](P& p, FastValue v) { p.n6 = v.i; }},
+        {FastField::kLong, "n7", [](P& p, FastValue v) { p.n7 = v.i; }},
+        {FastField::kLong, "n8", [](P& p, FastValue v) { p.n8 = v.i; }},
+        {FastField::kLong, "Iorder",
+         [](P& p, FastValue v) { p.Iorder = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kLong, "Sload[0]",
+         [](P& p, FastValue v) { p.Sload[0] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[1]",
+         [](P& p, FastValue v) { p.Sload[1] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[2]",
+         [](P& p, FastValue v) { p.Sload[2] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[3]",
+         [](P& p, FastValue v) { p.Sload[3] = static_cast<int16_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kFloat, "Tref", [](P& p, FastValue v) { p.Tref = v.f; }},
+    }}};
+}  // namespace brick_card
+using brick_card::kBrickCard;
 
 // Tetrahedron: number, ten nodes, Iorder, Matid, a real, four face load codes, Tref.
-inline constexpr std::array<F, 19> kTetra = {
-    F::kCheckFloat, F::kLong, F::kLong, F::kLong, F::kLong, F::kLong, F::kLong,
-    F::kLong,       F::kLong, F::kLong, F::kLong, F::kLong, F::kLong, F::kCheckFloat,
-    F::kLong,       F::kLong, F::kLong, F::kLong, F::kFloat};
+namespace tetra_card {
+using P = LONG_TY9_PROP;
+inline constexpr CardDescription<P, 19> kTetraCard{
+    "tetra card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "n1", [](P& p, FastValue v) { p.n1 = v.i; }},
+        {FastField::kLong, "n2", [](P& p, FastValue v) { p.n2 = v.i; }},
+        {FastField::kLong, "n3", [](P& p, FastValue v) { p.n3 = v.i; }},
+        {FastField::kLong, "n4", [](P& p, FastValue v) { p.n4 = v.i; }},
+        {FastField::kLong, "n5", [](P& p, FastValue v) { p.n5 = v.i; }},
+        {FastField::kLong, "n6", [](P& p, FastValue v) { p.n6 = v.i; }},
+        {FastField::kLong, "n7", [](P& p, FastValue v) { p.n7 = v.i; }},
+        {FastField::kLong, "n8", [](P& p, FastValue v) { p.n8 = v.i; }},
+        {FastField::kLong, "n9", [](P& p, FastValue v) { p.n9 = v.i; }},
+        {FastField::kLong, "n10", [](P& p, FastValue v) { p.n10 = v.i; }},
+        {FastField::kLong, "Iorder",
+         [](P& p, FastValue v) { p.Iorder = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kLong, "Sload[0]",
+         [](P& p, FastValue v) { p.Sload[0] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[1]",
+         [](P& p, FastValue v) { p.Sload[1] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[2]",
+         [](P& p, FastValue v) { p.Sload[2] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[3]",
+         [](P& p, FastValue v) { p.Sload[3] = static_cast<int16_t>(v.i); }},
+        {FastField::kFloat, "Tref", [](P& p, FastValue v) { p.Tref = v.f; }},
+    }}};
+}  // namespace tetra_card
+using tetra_card::kTetraCard;
 
 // Plate and shell: number, i, j, k, l, o, Matid, a real, Thick, Press, TM, TG.
-inline constexpr std::array<F, 12> kPlate = {F::kCheckFloat, F::kLong,  F::kLong,  F::kLong,
-                                             F::kLong,       F::kLong,  F::kLong,  F::kCheckFloat,
-                                             F::kFloat,      F::kFloat, F::kFloat, F::kFloat};
+namespace plate_card {
+using P = LONG_TY6_PROP;
+inline constexpr CardDescription<P, 12> kPlateCard{
+    "plate card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "k", [](P& p, FastValue v) { p.k = v.i; }},
+        {FastField::kLong, "l", [](P& p, FastValue v) { p.l = v.i; }},
+        {FastField::kLong, "o", [](P& p, FastValue v) { p.o = v.i; }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kFloat, "Thick", [](P& p, FastValue v) { p.Thick = v.f; }},
+        {FastField::kFloat, "Press", [](P& p, FastValue v) { p.Press = v.f; }},
+        {FastField::kFloat, "TM", [](P& p, FastValue v) { p.TM = v.f; }},
+        {FastField::kFloat, "TG", [](P& p, FastValue v) { p.TG = v.f; }},
+    }}};
+}  // namespace plate_card
+using plate_card::kPlateCard;
 
 // Composite: number, i, j, k, l, Lamno, Angle, Dtcur, Press, Tref, Ncode.
-inline constexpr std::array<F, 11> kComposite = {F::kCheckFloat, F::kLong,  F::kLong,  F::kLong,
-                                                 F::kLong,       F::kLong,  F::kFloat, F::kFloat,
-                                                 F::kFloat,      F::kFloat, F::kLong};
+namespace composite_card {
+using P = LONG_TY15_PROP;
+inline constexpr CardDescription<P, 11> kCompositeCard{
+    "composite card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "k", [](P& p, FastValue v) { p.k = v.i; }},
+        {FastField::kLong, "l", [](P& p, FastValue v) { p.l = v.i; }},
+        {FastField::kLong, "Lamno", [](P& p, FastValue v) { p.Lamno = v.i; }},
+        {FastField::kFloat, "Angle", [](P& p, FastValue v) { p.Angle = v.f; }},
+        {FastField::kFloat, "Dtcur", [](P& p, FastValue v) { p.Dtcur = v.f; }},
+        {FastField::kFloat, "Press", [](P& p, FastValue v) { p.Press = v.f; }},
+        {FastField::kFloat, "Tref", [](P& p, FastValue v) { p.Tref = v.f; }},
+        {FastField::kLong, "Ncode", [](P& p, FastValue v) { p.Ncode = v.i; }},
+    }}};
+}  // namespace composite_card
+using composite_card::kCompositeCard;
 
-// Boundary element: np (an integer), i, j, k, l, Tcode, Rcode, a real, SD, SR, Trace.
-inline constexpr std::array<F, 11> kBoundary = {F::kLong,  F::kLong,  F::kLong, F::kLong,
-                                                F::kLong,  F::kLong,  F::kLong, F::kCheckFloat,
-                                                F::kFloat, F::kFloat, F::kFloat};
+// Boundary element: its node np is read as an integer (unlike the other cards, its first field
+// may not hold a decimal point), i, j, k, l, Tcode, Rcode, a real, SD, SR, Trace.
+namespace boundary_card {
+using P = LONG_TY7_PROP;
+inline constexpr CardDescription<P, 11> kBoundaryCard{
+    "boundary card",
+    {{
+        {FastField::kLong, "np", [](P& p, FastValue v) { p.np = v.i; }},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "k", [](P& p, FastValue v) { p.k = v.i; }},
+        {FastField::kLong, "l", [](P& p, FastValue v) { p.l = v.i; }},
+        {FastField::kLong, "Tcode", [](P& p, FastValue v) { p.Tcode = static_cast<int8_t>(v.i); }},
+        {FastField::kLong, "Rcode", [](P& p, FastValue v) { p.Rcode = static_cast<int8_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kFloat, "SD", [](P& p, FastValue v) { p.SD = v.f; }},
+        {FastField::kFloat, "SR", [](P& p, FastValue v) { p.SR = v.f; }},
+        {FastField::kFloat, "Trace", [](P& p, FastValue v) { p.Trace = v.f; }},
+    }}};
+}  // namespace boundary_card
+using boundary_card::kBoundaryCard;
+
+// The fast path's fields of the described cards.
+inline constexpr auto kMembrane = card::fast_fields(kMembraneCard);
+inline constexpr auto kBrick = card::fast_fields(kBrickCard);
+inline constexpr auto kTetra = card::fast_fields(kTetraCard);
+inline constexpr auto kPlate = card::fast_fields(kPlateCard);
+inline constexpr auto kComposite = card::fast_fields(kCompositeCard);
+inline constexpr auto kBoundary = card::fast_fields(kBoundaryCard);
 
 // Gap: number, i, j, Matid, a real, Icode.
 inline constexpr std::array<F, 6> kGap = {F::kCheckFloat, F::kLong,       F::kLong,

@@ -74,11 +74,10 @@ template <const auto& kCard, const auto& kFields, class Card>
   (std::make_index_sequence<kCard.fields.size()>{});
 }
 
-// Reads the card with the free-field readers, field by field from a new line, keeping what the
+// Reads the card's fields with the free-field readers, its line fetched, keeping what the
 // description keeps.
 template <const auto& kCard, class Card>
-void read_by_fields(Run& run, Card& card) {
-  for_newline(run);
+void read_fields(Run& run, Card& card) {
   for (const auto& f : kCard.fields) {
     FastValue v;
     if (f.kind == FastField::kLong || f.kind == FastField::kCheckLong)
@@ -87,6 +86,24 @@ void read_by_fields(Run& run, Card& card) {
       v.f = static_cast<float>(for_getfloat(run));
     if (f.store && (f.kind == FastField::kLong || f.kind == FastField::kFloat)) f.store(card, v);
   }
+}
+
+// The same from a new line.
+template <const auto& kCard, class Card>
+void read_by_fields(Run& run, Card& card) {
+  for_newline(run);
+  read_fields<kCard>(run, card);
+}
+
+// Reads the card by the fast path when it is plain (see fast_card): false, having read nothing,
+// otherwise.
+template <const auto& kCard, class Card>
+[[gnu::always_inline]] inline bool read_fast(Run& run, Card& card) {
+  static constexpr auto kFields = fast_fields(kCard);
+  FastValue v[kFields.size()];
+  if (!fast_card<kFields>(run, v)) return false;
+  store_all<kCard, kFields>(card, v);
+  return true;
 }
 
 }  // namespace card
