@@ -139,7 +139,8 @@ template <bool kLast = true>
   }
   if ((q = token_end<kLast>(q)) == nullptr) return nullptr;
   if (!keep) return length + scale <= 38 ? q : nullptr;
-  if (!m_exact || !is_exact_decimal(m, scale)) return nullptr;
+  // m_exact also says that m is within the exact path's mantissas (the short path's always are).
+  if (!m_exact || scale < -kExactScale || scale > kExactScale) return nullptr;
   *value = single_through_double(exact_decimal(m, scale, neg));
   return q;
 }
@@ -159,7 +160,7 @@ template <bool kLast = true>
     digits -= scale;
   }
   // More than 19 digits may have wrapped m.
-  const bool m_exact = digits <= 19;
+  const bool m_exact = digits <= 19 && m <= kExactMantissa;
   return real_rest(q, m, digits, scale, m_exact, neg, keep, value);
 }
 
