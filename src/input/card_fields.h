@@ -108,4 +108,88 @@ template <const auto& kCard, class Card>
 
 }  // namespace card
 
+// One field of a fixed-column card read into a Record: its name in messages and listings, its
+// descriptor letter and width as for_fscanf takes them ('I' a 32-bit integer, 'f' a float) and
+// the store that puts its value in its place.
+union FixedValue {
+  int32_t i;
+  float f;
+};
+template <class Record>
+struct FixedField {
+  const char* name;
+  char letter;
+  int width;
+  void (*store)(Record&, FixedValue);
+};
+
+namespace card {
+
+// The descriptor of the fields, fields of one letter and width in a row as one token with a
+// repeat count ("3I5 2f10 I5"), NUL-terminated.
+template <class Record, size_t N>
+constexpr std::array<char, 8 * N + 1> descriptor(const std::array<FixedField<Record>, N>& fields) {
+  std::array<char, 8 * N + 1> out{};
+  size_t at = 0;
+  auto put_number = [&](int n) {
+    char digits[12];
+    int count = 0;
+    do digits[count++] = static_cast<char>('0' + n % 10), n /= 10;
+    while (n > 0);
+    while (count > 0) out[at++] = digits[--count];
+  };
+  for (size_t k = 0; k < N;) {
+    size_t run = 1;
+    while (k + run < N && fields[k + run].letter == fields[k].letter &&
+           fields[k + run].width == fields[k].width)
+      ++run;
+    if (at > 0) out[at++] = ' ';
+    if (run > 1) put_number(static_cast<int>(run));
+    out[at++] = fields[k].letter;
+    put_number(fields[k].width);
+    k += run;
+  }
+  out[at] = '\0';
+  return out;
+}
+
+// The fields' names, blank separated, NUL-terminated, as name_fields takes them.
+template <class Record, size_t N, size_t kSize = 256>
+constexpr std::array<char, kSize> field_names(const std::array<FixedField<Record>, N>& fields) {
+  std::array<char, kSize> out{};
+  size_t at = 0;
+  for (size_t k = 0; k < N; ++k) {
+    if (k > 0) out[at++] = ' ';
+    for (const char* c = fields[k].name; *c; ++c) out[at++] = *c;
+  }
+  out[at] = '\0';
+  return out;
+}
+
+// Reads a fixed-column card by its description, its fields named for messages, and puts each
+// value in its place in rec.
+template <const auto& kFields, class Record>
+void read_fixed(Run& run, Record& rec) {
+  static constexpr auto kDescriptor = descriptor(kFields);
+  static constexpr auto kNames = field_names(kFields);
+  static_assert(
+      [] {
+        for (const auto& f : kFields)
+          if (f.letter != 'I' && f.letter != 'f') return false;
+        return true;
+      }(),
+      "a described fixed card holds 32-bit integers and floats");
+  FixedValue v[kFields.size()];
+  name_fields(run, kNames.data());
+  [&]<size_t... k>(std::index_sequence<k...>) {
+    for_fscanf_unchecked(
+        run, kDescriptor.data(),
+        (kFields[k].letter == 'I' ? static_cast<void*>(&v[k].i) : static_cast<void*>(&v[k].f))...);
+  }
+  (std::make_index_sequence<kFields.size()>{});
+  for (size_t k = 0; k < kFields.size(); ++k) kFields[k].store(rec, v[k]);
+}
+
+}  // namespace card
+
 }  // namespace zemb
