@@ -52,10 +52,10 @@ struct Table {
       if (c == 0) t |= kStringEnd;
       traits[c] = t;
     }
-    cls['\n'] = kLineFeed;
     for (int c = '0'; c <= '9'; ++c) cls[c] = kDigit;
-    cls['+'] = cls['-'] = kSign;
-    cls['.'] = kPoint;
+    cls[static_cast<unsigned char>('\n')] = kLineFeed;
+    cls[static_cast<unsigned char>('+')] = cls[static_cast<unsigned char>('-')] = kSign;
+    cls[static_cast<unsigned char>('.')] = kPoint;
     for (unsigned char c : {'E', 'e', 'D', 'd'}) cls[c] = kExponent;
   }
 };
