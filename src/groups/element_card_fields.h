@@ -29,6 +29,19 @@ inline constexpr std::array<F, 14> kBeam = {
 inline constexpr std::array<F, 6> kBeamOffsets = {F::kFloat, F::kFloat, F::kFloat,
                                                   F::kFloat, F::kFloat, F::kFloat};
 
+// Where a solid's node k (from 0) goes: its 32-bit fields n1, n2, ... follow one another in every
+// solid's record (written as bytes: the record is packed).
+template <class P, int k>
+void node_store(P& p, FastValue v) {
+  static_assert(sizeof(p.n1) == 4);
+  std::memcpy(reinterpret_cast<unsigned char*>(&p) + offsetof(P, n1) + 4 * k, &v.i, 4);
+}
+// Where a solid's face load code k goes, narrowed to its 16 bits.
+template <class P, int k>
+void face_load_store(P& p, FastValue v) {
+  p.Sload[k] = static_cast<int16_t>(v.i);
+}
+
 // Membrane and two-dimensional solid (the material angle Wang comes from the material).
 namespace membrane_card {
 using P = LONG_TY3_PROP;
@@ -57,26 +70,22 @@ inline constexpr CardDescription<P, 19> kBrickCard{
     "brick card",
     {{
         {FastField::kCheckFloat, "number"},
-        {FastField::kLong, "n1", [](P& p, FastValue v) { p.n1 = v.i; }},
-        {FastField::kLong, "n2", [](P& p, FastValue v) { p.n2 = v.i; }},
-        {FastField::kLong, "n3", [](P& p, FastValue v) { p.n3 = v.i; }},
-        {FastField::kLong, "n4", [](P& p, FastValue v) { p.n4 = v.i; }},
-        {FastField::kLong, "n5", [](P& p, FastValue v) { p.n5 = v.i; }},
-        {FastField::kLong, "n6", [](P& p, FastValue v) { p.n6 = v.i; }},
-        {FastField::kLong, "n7", [](P& p, FastValue v) { p.n7 = v.i; }},
-        {FastField::kLong, "n8", [](P& p, FastValue v) { p.n8 = v.i; }},
+        {FastField::kLong, "n1", node_store<P, 0>},
+        {FastField::kLong, "n2", node_store<P, 1>},
+        {FastField::kLong, "n3", node_store<P, 2>},
+        {FastField::kLong, "n4", node_store<P, 3>},
+        {FastField::kLong, "n5", node_store<P, 4>},
+        {FastField::kLong, "n6", node_store<P, 5>},
+        {FastField::kLong, "n7", node_store<P, 6>},
+        {FastField::kLong, "n8", node_store<P, 7>},
         {FastField::kLong, "Iorder",
          [](P& p, FastValue v) { p.Iorder = static_cast<int16_t>(v.i); }},
         {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
         {FastField::kCheckFloat, "(real)"},
-        {FastField::kLong, "Sload[0]",
-         [](P& p, FastValue v) { p.Sload[0] = static_cast<int16_t>(v.i); }},
-        {FastField::kLong, "Sload[1]",
-         [](P& p, FastValue v) { p.Sload[1] = static_cast<int16_t>(v.i); }},
-        {FastField::kLong, "Sload[2]",
-         [](P& p, FastValue v) { p.Sload[2] = static_cast<int16_t>(v.i); }},
-        {FastField::kLong, "Sload[3]",
-         [](P& p, FastValue v) { p.Sload[3] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[0]", face_load_store<P, 0>},
+        {FastField::kLong, "Sload[1]", face_load_store<P, 1>},
+        {FastField::kLong, "Sload[2]", face_load_store<P, 2>},
+        {FastField::kLong, "Sload[3]", face_load_store<P, 3>},
         {FastField::kCheckFloat, "(real)"},
         {FastField::kCheckFloat, "(real)"},
         {FastField::kFloat, "Tref", [](P& p, FastValue v) { p.Tref = v.f; }},
@@ -91,28 +100,24 @@ inline constexpr CardDescription<P, 19> kTetraCard{
     "tetra card",
     {{
         {FastField::kCheckFloat, "number"},
-        {FastField::kLong, "n1", [](P& p, FastValue v) { p.n1 = v.i; }},
-        {FastField::kLong, "n2", [](P& p, FastValue v) { p.n2 = v.i; }},
-        {FastField::kLong, "n3", [](P& p, FastValue v) { p.n3 = v.i; }},
-        {FastField::kLong, "n4", [](P& p, FastValue v) { p.n4 = v.i; }},
-        {FastField::kLong, "n5", [](P& p, FastValue v) { p.n5 = v.i; }},
-        {FastField::kLong, "n6", [](P& p, FastValue v) { p.n6 = v.i; }},
-        {FastField::kLong, "n7", [](P& p, FastValue v) { p.n7 = v.i; }},
-        {FastField::kLong, "n8", [](P& p, FastValue v) { p.n8 = v.i; }},
-        {FastField::kLong, "n9", [](P& p, FastValue v) { p.n9 = v.i; }},
-        {FastField::kLong, "n10", [](P& p, FastValue v) { p.n10 = v.i; }},
+        {FastField::kLong, "n1", node_store<P, 0>},
+        {FastField::kLong, "n2", node_store<P, 1>},
+        {FastField::kLong, "n3", node_store<P, 2>},
+        {FastField::kLong, "n4", node_store<P, 3>},
+        {FastField::kLong, "n5", node_store<P, 4>},
+        {FastField::kLong, "n6", node_store<P, 5>},
+        {FastField::kLong, "n7", node_store<P, 6>},
+        {FastField::kLong, "n8", node_store<P, 7>},
+        {FastField::kLong, "n9", node_store<P, 8>},
+        {FastField::kLong, "n10", node_store<P, 9>},
         {FastField::kLong, "Iorder",
          [](P& p, FastValue v) { p.Iorder = static_cast<int16_t>(v.i); }},
         {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
         {FastField::kCheckFloat, "(real)"},
-        {FastField::kLong, "Sload[0]",
-         [](P& p, FastValue v) { p.Sload[0] = static_cast<int16_t>(v.i); }},
-        {FastField::kLong, "Sload[1]",
-         [](P& p, FastValue v) { p.Sload[1] = static_cast<int16_t>(v.i); }},
-        {FastField::kLong, "Sload[2]",
-         [](P& p, FastValue v) { p.Sload[2] = static_cast<int16_t>(v.i); }},
-        {FastField::kLong, "Sload[3]",
-         [](P& p, FastValue v) { p.Sload[3] = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Sload[0]", face_load_store<P, 0>},
+        {FastField::kLong, "Sload[1]", face_load_store<P, 1>},
+        {FastField::kLong, "Sload[2]", face_load_store<P, 2>},
+        {FastField::kLong, "Sload[3]", face_load_store<P, 3>},
         {FastField::kFloat, "Tref", [](P& p, FastValue v) { p.Tref = v.f; }},
     }}};
 }  // namespace tetra_card
