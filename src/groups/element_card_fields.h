@@ -10,16 +10,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "groups/element_batch.h"
 #include "input/card_fields.h"
 #include "input/fastcard.h"
 
 namespace zemb::element_fields {
 
 using F = FastField;
-
-// Truss: number, i, j, Matid, Tref.
-inline constexpr std::array<F, 5> kTruss = {F::kCheckFloat, F::kLong, F::kLong, F::kLong,
-                                            F::kFloat};
 
 // Beam: number, i, j, k, Matid, Areaid, four load case entries, the two end release codes, an
 // integer, the offset flag; the offsets on a second line when the flag is 1.
@@ -188,6 +185,78 @@ inline constexpr CardDescription<P, 11> kBoundaryCard{
 }  // namespace boundary_card
 using boundary_card::kBoundaryCard;
 
+// Truss: number, i, j, Matid, Tref.
+namespace truss_card {
+using P = LONG_TY1_PROP;
+inline constexpr CardDescription<P, 5> kTrussCard{
+    "truss card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kFloat, "Tref", [](P& p, FastValue v) { p.Tref = v.f; }},
+    }}};
+}  // namespace truss_card
+using truss_card::kTrussCard;
+
+// Gap: number, i, j, Matid, a real, Icode (the stiffness Stiff comes from the material).
+namespace gap_card {
+using P = LONG_TY14_PROP;
+inline constexpr CardDescription<P, 6> kGapCard{
+    "gap card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kLong, "Icode", [](P& p, FastValue v) { p.Icode = static_cast<int16_t>(v.i); }},
+    }}};
+}  // namespace gap_card
+using gap_card::kGapCard;
+
+// Thermal boundary: its node np read as an integer, two reals, Temp, Trace.
+namespace thermal_boundary_card {
+using P = LONG_TY35_PROP;
+inline constexpr CardDescription<P, 5> kThermalBoundaryCard{
+    "thermal boundary card",
+    {{
+        {FastField::kLong, "np", [](P& p, FastValue v) { p.np = v.i; }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kFloat, "Temp", [](P& p, FastValue v) { p.Temp = v.f; }},
+        {FastField::kFloat, "Trace", [](P& p, FastValue v) { p.Trace = v.f; }},
+    }}};
+}  // namespace thermal_boundary_card
+using thermal_boundary_card::kThermalBoundaryCard;
+
+// Thermal planar: number, i, j, k, l, Matid, Tconv, Cconv, Trad, Crad, HTgen, BCface, a real,
+// Thick.
+namespace thermal_planar_card {
+using P = LONG_TY40_PROP;
+inline constexpr CardDescription<P, 14> kThermalPlanarCard{
+    "thermal planar card",
+    {{
+        {FastField::kCheckFloat, "number"},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "k", [](P& p, FastValue v) { p.k = v.i; }},
+        {FastField::kLong, "l", [](P& p, FastValue v) { p.l = v.i; }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kFloat, "Tconv", [](P& p, FastValue v) { p.Tconv = v.f; }},
+        {FastField::kFloat, "Cconv", [](P& p, FastValue v) { p.Cconv = v.f; }},
+        {FastField::kFloat, "Trad", [](P& p, FastValue v) { p.Trad = v.f; }},
+        {FastField::kFloat, "Crad", [](P& p, FastValue v) { p.Crad = v.f; }},
+        {FastField::kFloat, "HTgen", [](P& p, FastValue v) { p.HTgen = v.f; }},
+        {FastField::kLong, "BCface",
+         [](P& p, FastValue v) { p.BCface = static_cast<int16_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kFloat, "Thick", [](P& p, FastValue v) { p.Thick = v.f; }},
+    }}};
+}  // namespace thermal_planar_card
+using thermal_planar_card::kThermalPlanarCard;
+
 // The fast path's fields of the described cards.
 inline constexpr auto kMembrane = card::fast_fields(kMembraneCard);
 inline constexpr auto kBrick = card::fast_fields(kBrickCard);
@@ -195,14 +264,10 @@ inline constexpr auto kTetra = card::fast_fields(kTetraCard);
 inline constexpr auto kPlate = card::fast_fields(kPlateCard);
 inline constexpr auto kComposite = card::fast_fields(kCompositeCard);
 inline constexpr auto kBoundary = card::fast_fields(kBoundaryCard);
-
-// Gap: number, i, j, Matid, a real, Icode.
-inline constexpr std::array<F, 6> kGap = {F::kCheckFloat, F::kLong,       F::kLong,
-                                          F::kLong,       F::kCheckFloat, F::kLong};
-
-// Thermal boundary: np (an integer), two reals, Temp, Trace.
-inline constexpr std::array<F, 5> kThermalBoundary = {F::kLong, F::kCheckFloat, F::kCheckFloat,
-                                                      F::kFloat, F::kFloat};
+inline constexpr auto kTruss = card::fast_fields(kTrussCard);
+inline constexpr auto kGap = card::fast_fields(kGapCard);
+inline constexpr auto kThermalBoundary = card::fast_fields(kThermalBoundaryCard);
+inline constexpr auto kThermalPlanar = card::fast_fields(kThermalPlanarCard);
 
 // The first line of a thermal tetrahedron or brick: three reals, Matid, Maxis, a real, RSint,
 // Tint.
@@ -221,12 +286,6 @@ inline constexpr std::array<F, 6> kThermalBrickLoads = {F::kFloat, F::kFloat, F:
 inline constexpr std::array<F, 8> kEightNodes = {F::kLong, F::kLong, F::kLong, F::kLong,
                                                  F::kLong, F::kLong, F::kLong, F::kLong};
 
-// Thermal planar: number, i, j, k, l, Matid, Tconv, Cconv, Trad, Crad, HTgen, BCface, a real,
-// Thick.
-inline constexpr std::array<F, 14> kThermalPlanar = {
-    F::kCheckFloat, F::kLong,  F::kLong,  F::kLong,  F::kLong, F::kLong,       F::kFloat,
-    F::kFloat,      F::kFloat, F::kFloat, F::kFloat, F::kLong, F::kCheckFloat, F::kFloat};
-
 // N node numbers from v into the element's 32-bit fields n1, n2, ..., which follow one another
 // in every solid's record (written as bytes: the record is packed).
 template <int N, class P>
@@ -242,6 +301,28 @@ inline int16_t short_of(const FastValue& v) {
 }
 inline int8_t char_of(const FastValue& v) {
   return static_cast<int8_t>(v.i);
+}
+
+// Reads the cards of a group whose description is the whole of their reading, both ways; after,
+// if given, completes each record from what the material phase left.
+template <const auto& kCard, class L, class S, class After>
+void described_cards(Run& run, int32_t nele, int64_t offset, void (*conv)(const L*, S*),
+                     After after) {
+  read_in_batches(
+      run, nele, offset, conv,
+      [&](L& p) {
+        card::read_fields<kCard>(run, p);
+        after(p);
+      },
+      [&](L& p) {
+        if (!card::read_fast<kCard>(run, p)) return false;
+        after(p);
+        return true;
+      });
+}
+template <const auto& kCard, class L, class S>
+void described_cards(Run& run, int32_t nele, void (*conv)(const L*, S*)) {
+  described_cards<kCard>(run, nele, 0, conv, [](L&) {});
 }
 
 }  // namespace zemb::element_fields

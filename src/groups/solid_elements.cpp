@@ -18,50 +18,30 @@ namespace ef = element_fields;
 // pool start (n1 bytes), the second of which is the material angle each element carries.
 void membrane_cards(Run& run, int32_t nele, uint16_t n1) {
   const MaterialValues materials(run, n1, 2);
-  read_in_batches(
-      run, nele, n1, ty3prop_long2short,
-      [&](LONG_TY3_PROP& p) {
-        card::read_fields<ef::kMembraneCard>(run, p);
-        p.Wang = materials.value(p.Matid, 1);
-      },
-      [&](LONG_TY3_PROP& p) {
-        if (!card::read_fast<ef::kMembraneCard>(run, p)) return false;
-        p.Wang = materials.value(p.Matid, 1);
-        return true;
-      });
+  ef::described_cards<ef::kMembraneCard>(run, nele, n1, ty3prop_long2short, [&](LONG_TY3_PROP& p) {
+    p.Wang = materials.value(p.Matid, 1);
+  });
 }
-
-namespace {
-
-// The cards of a group whose description is the whole of their reading.
-template <const auto& kCard, class L, class S>
-void described_cards(Run& run, int32_t nele, void (*conv)(const L*, S*)) {
-  read_in_batches(
-      run, nele, 0, conv, [&](L& p) { card::read_fields<kCard>(run, p); },
-      [&](L& p) { return card::read_fast<kCard>(run, p); });
-}
-
-}  // namespace
 
 void brick_cards(Run& run, int32_t nele) {
-  described_cards<ef::kBrickCard>(run, nele, ty5prop_long2short);
+  ef::described_cards<ef::kBrickCard>(run, nele, ty5prop_long2short);
 }
 
 void tetra_cards(Run& run, int32_t nele) {
-  described_cards<ef::kTetraCard>(run, nele, ty9prop_long2short);
+  ef::described_cards<ef::kTetraCard>(run, nele, ty9prop_long2short);
 }
 
 void plate_cards(Run& run, int32_t nele) {
-  described_cards<ef::kPlateCard>(run, nele, ty6prop_long2short);
+  ef::described_cards<ef::kPlateCard>(run, nele, ty6prop_long2short);
 }
 
 // Thin and thick sandwich composites share one card and one record.
 void composite_cards(Run& run, int32_t nele) {
-  described_cards<ef::kCompositeCard>(run, nele, ty15prop_long2short);
+  ef::described_cards<ef::kCompositeCard>(run, nele, ty15prop_long2short);
 }
 
 void boundary_cards(Run& run, int32_t nele) {
-  described_cards<ef::kBoundaryCard>(run, nele, ty7prop_long2short);
+  ef::described_cards<ef::kBoundaryCard>(run, nele, ty7prop_long2short);
 }
 
 }  // namespace zemb
