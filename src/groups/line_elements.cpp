@@ -14,25 +14,7 @@ namespace zemb {
 namespace ef = element_fields;
 
 void truss_cards(Run& run, int32_t nele) {
-  const auto fast = [&](LONG_TY1_PROP& p) {
-    FastValue v[ef::kTruss.size()];
-    if (!fast_card<ef::kTruss>(run, v)) return false;
-    p.i = v[1].i;
-    p.j = v[2].i;
-    p.Matid = ef::short_of(v[3]);
-    p.Tref = v[4].f;
-    return true;
-  };
-  read_in_batches(
-      run, nele, 0, ty1prop_long2short,
-      [&](LONG_TY1_PROP& p) {
-        skip_float(run);
-        p.i = for_getlong(run);
-        p.j = for_getlong(run);
-        p.Matid = get_short(run);
-        p.Tref = get_float(run);
-      },
-      fast);
+  ef::described_cards<ef::kTrussCard>(run, nele, ty1prop_long2short);
 }
 
 namespace {
@@ -151,28 +133,9 @@ void rigid_records(Run& run, int32_t nele, uint16_t n1) {
 
 void gap_cards(Run& run, int32_t nele, uint16_t n1) {
   const MaterialValues stiffness(run, n1, 1);
-  const auto fast = [&](LONG_TY14_PROP& p) {
-    FastValue v[ef::kGap.size()];
-    if (!fast_card<ef::kGap>(run, v)) return false;
-    p.i = v[1].i;
-    p.j = v[2].i;
-    p.Matid = ef::short_of(v[3]);
-    p.Icode = ef::short_of(v[5]);
+  ef::described_cards<ef::kGapCard>(run, nele, n1, ty14prop_long2short, [&](LONG_TY14_PROP& p) {
     p.Stiff = stiffness.value(p.Matid, 0);
-    return true;
-  };
-  read_in_batches(
-      run, nele, n1, ty14prop_long2short,
-      [&](LONG_TY14_PROP& p) {
-        skip_float(run);
-        p.i = for_getlong(run);
-        p.j = for_getlong(run);
-        p.Matid = get_short(run);
-        skip_float(run);
-        p.Icode = get_short(run);
-        p.Stiff = stiffness.value(p.Matid, 0);
-      },
-      fast);
+  });
 }
 
 }  // namespace zemb

@@ -13,24 +13,7 @@ namespace ef = element_fields;
 
 // The card starts with the node itself, read as an integer.
 void thermal_boundary_cards(Run& run, int32_t nele) {
-  const auto fast = [&](LONG_TY35_PROP& p) {
-    FastValue v[ef::kThermalBoundary.size()];
-    if (!fast_card<ef::kThermalBoundary>(run, v)) return false;
-    p.np = v[0].i;
-    p.Temp = v[3].f;
-    p.Trace = v[4].f;
-    return true;
-  };
-  read_in_batches(
-      run, nele, 0, ty35prop_long2short,
-      [&](LONG_TY35_PROP& p) {
-        p.np = for_getlong(run);
-        skip_float(run);
-        skip_float(run);
-        p.Temp = get_float(run);
-        p.Trace = get_float(run);
-      },
-      fast);
+  ef::described_cards<ef::kThermalBoundaryCard>(run, nele, ty35prop_long2short);
 }
 
 namespace {
@@ -121,42 +104,7 @@ void thermal_brick_cards(Run& run, int32_t nele) {
 }
 
 void thermal_planar_cards(Run& run, int32_t nele) {
-  const auto fast = [&](LONG_TY40_PROP& p) {
-    FastValue v[ef::kThermalPlanar.size()];
-    if (!fast_card<ef::kThermalPlanar>(run, v)) return false;
-    p.i = v[1].i;
-    p.j = v[2].i;
-    p.k = v[3].i;
-    p.l = v[4].i;
-    p.Matid = ef::short_of(v[5]);
-    p.Tconv = v[6].f;
-    p.Cconv = v[7].f;
-    p.Trad = v[8].f;
-    p.Crad = v[9].f;
-    p.HTgen = v[10].f;
-    p.BCface = ef::short_of(v[11]);
-    p.Thick = v[13].f;
-    return true;
-  };
-  read_in_batches(
-      run, nele, 0, ty40prop_long2short,
-      [&](LONG_TY40_PROP& p) {
-        skip_float(run);
-        p.i = for_getlong(run);
-        p.j = for_getlong(run);
-        p.k = for_getlong(run);
-        p.l = for_getlong(run);
-        p.Matid = get_short(run);
-        p.Tconv = get_float(run);
-        p.Cconv = get_float(run);
-        p.Trad = get_float(run);
-        p.Crad = get_float(run);
-        p.HTgen = get_float(run);
-        p.BCface = get_short(run);
-        skip_float(run);
-        p.Thick = get_float(run);
-      },
-      fast);
+  ef::described_cards<ef::kThermalPlanarCard>(run, nele, ty40prop_long2short);
 }
 
 }  // namespace zemb

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "input/byteclass.h"
 #include "platform/platform.h"
 
 namespace zemb {
@@ -12,12 +13,9 @@ namespace {
 constexpr size_t kBlock = 1 << 17;
 constexpr char kCtrlZ = 26;
 
-bool is_control(unsigned char c) {
-  return c < 32 && c != '\t' && c != '\n' && c != '\r';
-}
-
 // The first byte that a text deck does not hold (a NUL or a control character other than tab,
-// line feed and carriage return), sixteen bytes a step: every line read is looked at.
+// line feed and carriage return), sixteen bytes a step: every line read is looked at. The step
+// tests the bytes that is_deck_control names; the bytes of the last step are looked up in it.
 const char* find_control_byte(const char* p, size_t n) {
   using Bytes = unsigned char __attribute__((vector_size(16)));
   const char* end = p + n;
@@ -30,7 +28,7 @@ const char* find_control_byte(const char* p, size_t n) {
     if ((half[0] | half[1]) != 0) break;
   }
   for (; p < end; ++p)
-    if (is_control(static_cast<unsigned char>(*p))) return p;
+    if (is_deck_control(*p)) return p;
   return nullptr;
 }
 }  // namespace

@@ -22,13 +22,10 @@ void append_card(std::string& out, const char* text, int32_t len) {
   out += '\n';
 }
 
-const char* const kNodalNames[] = {"N", "dx", "dy",         "dz", "rx",  "ry",  "rz",   "X",
-                                   "Y", "Z",  "(field 11)", "T",  "IIT", "IIP", nullptr};
 const char* const kNoNames[] = {nullptr};
 
 }  // namespace
 
-const RecordKind kNodalRecord{"nodal card", kNodalNames};
 const RecordKind kElementRecord{"element card", kNoNames};
 
 void write_diagnostic_text(Run& run, std::string_view text) {

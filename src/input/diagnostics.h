@@ -30,9 +30,11 @@ enum class DeckMode : uint8_t { kTranslate, kCheck, kEcho };
 struct RecordKind {
   const char* name;          // "nodal card"
   const char* const* names;  // one name a value, nullptr-terminated
+  // The records of this kind are followed by an element group card (a few integers), which a
+  // section one record short reads as its last record.
+  bool before_group_card = false;
 };
 
-extern const RecordKind kNodalRecord;
 extern const RecordKind kElementRecord;
 
 struct Diagnostics {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/byteclass.h"
+#include "input/decimal.h"
 #include "input/fastdigits.h"
 
 namespace zemb {
@@ -21,38 +23,17 @@ struct FastLine {
 
 namespace fast {
 
-// What a byte is to the fast path. A separator is a byte that the readers both skip before a
-// number and accept as the end of a token: a comma or a code of 32 or less as a signed
-// character, NUL and the line feed excepted (a line with a NUL or another control byte never
-// takes the fast path). The line feed also ends a token, but is not skipped: the card would go
-// on on the next line, which the readers' way takes.
-enum ByteClass : uint8_t { kSeparator, kLineFeed, kDigit, kSign, kPoint, kExponent, kOther };
+// What a byte is to the fast path: its class in the readers' byte table.
+using bytes::kExponent;
+using bytes::kLineFeed;
+using bytes::kSeparator;
 
-struct ByteClasses {
-  uint8_t of[256] = {};
-  constexpr ByteClasses() {
-    for (auto& c : of) c = kOther;
-    for (int c = 1; c <= 32; ++c) of[c] = kSeparator;
-    for (int c = 128; c < 256; ++c) of[c] = kSeparator;
-    of[static_cast<unsigned char>(',')] = kSeparator;
-    of[static_cast<unsigned char>('\n')] = kLineFeed;
-    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
-    of[static_cast<unsigned char>('+')] = of[static_cast<unsigned char>('-')] = kSign;
-    of[static_cast<unsigned char>('.')] = kPoint;
-    for (unsigned char c : {'E', 'e', 'D', 'd'}) of[c] = kExponent;
-  }
-};
-inline constexpr ByteClasses kClasses;
-
-[[gnu::always_inline]] inline ByteClass class_of(char c) {
-  return static_cast<ByteClass>(kClasses.of[static_cast<unsigned char>(c)]);
+[[gnu::always_inline]] inline bytes::Class class_of(char c) {
+  return static_cast<bytes::Class>(bytes::kTable.cls[static_cast<unsigned char>(c)]);
 }
 // Whether c may stand right after a token.
 [[gnu::always_inline]] inline bool ends_token(char c) {
   return class_of(c) <= kLineFeed;
-}
-[[gnu::always_inline]] inline bool is_digit(char c) {
-  return static_cast<unsigned char>(c - '0') <= 9;
 }
 
 // The next token's first byte, or the line feed when the line has no more.
@@ -128,10 +109,6 @@ template <bool kLast = true>
   return digits_value(x, *count);
 }
 
-inline constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The largest value that the exact path converts, 2^53 * 10^22, stays below the largest single:
 // the fast path never yields an infinity, which the readers warn about.
 static_assert(9007199254740992.0 * 1e22 < 3.4028234663852886e38);
@@ -162,10 +139,9 @@ template <bool kLast = true>
   }
   if ((q = token_end<kLast>(q)) == nullptr) return nullptr;
   if (!keep) return length + scale <= 38 ? q : nullptr;
-  if (!m_exact || scale < -22 || scale > 22) return nullptr;
-  double v = static_cast<double>(m);
-  v = scale < 0 ? v / kPow10Double[-scale] : v * kPow10Double[scale];
-  *value = static_cast<float>(neg ? -v : v);
+  // m_exact also says that m is within the exact path's mantissas (the short path's always are).
+  if (!m_exact || scale < -kExactScale || scale > kExactScale) return nullptr;
+  *value = single_through_double(exact_decimal(m, scale, neg));
   return q;
 }
 
@@ -184,7 +160,7 @@ template <bool kLast = true>
     digits -= scale;
   }
   // More than 19 digits may have wrapped m.
-  const bool m_exact = digits <= 19 && m <= (uint64_t{1} << 53);
+  const bool m_exact = digits <= 19 && m <= kExactMantissa;
   return real_rest(q, m, digits, scale, m_exact, neg, keep, value);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "input/byteclass.h"
 #include "input/fastdigits.h"
 
 #if defined(__SSE2__)
@@ -21,11 +22,6 @@ inline constexpr size_t kNotText = SIZE_MAX - 1;  // a NUL or control byte befor
 
 namespace linescan {
 
-// A byte below 32 other than tab, CR and LF cannot be deck text; tab and CR are separators.
-[[gnu::always_inline]] inline bool is_text_below_32(unsigned char c) {
-  return c == '\t' || c == '\r';
-}
-
 // Portable: eight bytes a step. The bytes below 32 of a word are flagged exactly up to the first
 // one; above it a borrow may flag a byte of 32 too, so every flagged byte is looked at.
 inline size_t find_line_end_portable(const char* p, size_t n) {
@@ -37,7 +33,7 @@ inline size_t find_line_end_portable(const char* p, size_t n) {
       if (k >= n) return kNoLineEnd;
       const auto c = static_cast<unsigned char>(p[k]);
       if (c == '\n') return k;
-      if (c < 32 && !is_text_below_32(c)) return kNotText;
+      if (is_deck_control(static_cast<char>(c))) return kNotText;
     }
   }
   return kNoLineEnd;
@@ -58,7 +54,7 @@ inline size_t find_line_end_sse2(const char* p, size_t n) {
       if (k >= n) return kNoLineEnd;
       const auto c = static_cast<unsigned char>(p[k]);
       if (c == '\n') return k;
-      if (c < 32 && !is_text_below_32(c)) return kNotText;
+      if (is_deck_control(static_cast<char>(c))) return kNotText;
     }
   }
   return kNoLineEnd;

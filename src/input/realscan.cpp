@@ -6,16 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/byteclass.h"
+
 namespace zemb {
 
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Copies the number at s into out in the form from_chars takes (no leading '+', exponent
-// letter 'e'); returns its length in out (0 when there is none) and where it ends in s.
+// Copies the number at s into out in the form from_chars takes, for the general conversion (no
+// leading '+', exponent letter 'e'); returns its length in out (0 when there is none) and where it
+// ends in s.
 size_t normalise(const char* s, bool d_exponent, char* out, size_t cap, const char** stop,
                  bool* exponent_open) {
   *exponent_open = false;
@@ -64,89 +63,94 @@ size_t normalise(const char* s, bool d_exponent, char* out, size_t cap, const ch
   return n;
 }
 
-// Decimal numbers of at most 19 significant digits whose value m * 10^e has m below 2^53 and
-// |e| at most 22 are exact as m and 10^e in doubles, so one multiplication or division rounds
-// them correctly. That covers nearly every number of a deck; the rest take the general path.
-bool scan_simple(const char* s, bool d_exponent, double* value, const char** stop,
-                 bool* exponent_open) {
-  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}  // namespace
+
+ParsedNumber scan_number(const char* s, NumberForm form) {
+  ParsedNumber n;
+  n.begin = s;
+  n.form = form;
   const char* p = s;
-  bool neg = false;
-  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  if (*p == '+' || *p == '-') n.negative = *p++ == '-';
+  n.after_sign = p;
   uint64_t m = 0;
-  const char* first = p;
-  while (is_digit(*p)) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
-  int digits = static_cast<int>(p - first), scale = 0;
-  if (*p == '.') {
-    const char* fraction = ++p;
-    while (is_digit(*p)) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
-    scale = -static_cast<int>(p - fraction);
-    digits -= scale;
+  int32_t digits = 0, significant = 0;
+  auto mantissa_digit = [&](char c) {
+    m = m * 10 + static_cast<uint64_t>(c - '0');
+    ++digits;
+    if (significant > 0 || c != '0') ++significant;
+  };
+  for (; is_digit(*p); ++p) mantissa_digit(*p);
+  int32_t scale = 0;
+  if (form != NumberForm::kInteger && *p == '.') {
+    for (++p; is_digit(*p); ++p) mantissa_digit(*p), --scale;
   }
-  // More digits than 19 may have wrapped m (leading zeros included: such numbers are rare).
-  if (digits == 0 || digits > 19) return false;
-  bool open = false;
-  char e = *p;
-  if (e == 'E' || e == 'e' || (d_exponent && (e == 'D' || e == 'd'))) {
+  n.mantissa = m;
+  n.digits = digits;
+  n.significant = significant;
+  if (digits == 0) {
+    n.end = s;
+    return n;
+  }
+  const char e = *p;
+  const bool letter =
+      e == 'E' || e == 'e' || (form == NumberForm::kRealOrD && (e == 'D' || e == 'd'));
+  if (form != NumberForm::kInteger && letter) {
     const char* q = p + 1;
-    bool eneg = false;
-    bool sign = *q == '+' || *q == '-';
-    if (sign) eneg = *q++ == '-';
+    const bool sign = *q == '+' || *q == '-';
+    const bool negative = *q == '-';
+    if (sign) ++q;
     if (is_digit(*q)) {
-      open = !sign;
-      int x = 0;
-      for (; is_digit(*q); ++q) {
-        if (x > 1000) return false;
-        x = x * 10 + (*q - '0');
-      }
-      scale += eneg ? -x : x;
+      n.exponent_open = !sign;
+      // Held at a bound far past every exponent that a double can take, so that it never wraps.
+      int32_t x = 0;
+      for (; is_digit(*q); ++q)
+        if (x < 1000000) x = x * 10 + (*q - '0');
+      scale += negative ? -x : x;
       p = q;
     }
   }
-  if (m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
-  double v = static_cast<double>(m);
-  v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
-  *value = neg ? -v : v;
-  *stop = p;
-  *exponent_open = open;
-  return true;
+  n.scale = scale;
+  n.end = p;
+  return n;
 }
 
-}  // namespace
-
-double scan_real(const char* s, bool d_exponent, const char** stop, bool* exponent_open) {
-  double fast;
-  const char* fast_stop;
-  bool open;
-  if (scan_simple(s, d_exponent, &fast, &fast_stop, &open)) {
-    if (stop) *stop = fast_stop;
-    if (exponent_open) *exponent_open = open;
-    return fast;
-  }
+double to_double(const ParsedNumber& n) {
+  if (n.empty()) return 0.0;
+  if (n.mantissa_exact() && is_exact_decimal(n.mantissa, n.scale))
+    return exact_decimal(n.mantissa, n.scale, n.negative);
   char text[512];
   const char* end;
-  size_t n = normalise(s, d_exponent, text, sizeof text, &end, &open);
-  if (stop) *stop = end;
-  if (exponent_open) *exponent_open = open;
-  if (n == 0) return 0.0;
+  bool open;
+  const size_t length =
+      normalise(n.begin, n.form == NumberForm::kRealOrD, text, sizeof text, &end, &open);
   double v = 0.0;
-  auto r = std::from_chars(text, text + n, v);
+  auto r = std::from_chars(text, text + length, v);
   if (r.ec == std::errc::result_out_of_range) v = std::strtod(text, nullptr);
   return v;
 }
 
-float scan_float(const char* s) {
+float to_single_direct(const ParsedNumber& n) {
+  if (n.empty()) return 0.0f;
   char text[512];
   const char* end;
   bool open;
-  size_t n = normalise(s, false, text, sizeof text, &end, &open);
-  if (n == 0) return 0.0f;
+  const size_t length =
+      normalise(n.begin, n.form == NumberForm::kRealOrD, text, sizeof text, &end, &open);
   float v = 0.0f;
-  auto r = std::from_chars(text, text + n, v);
+  auto r = std::from_chars(text, text + length, v);
   if (r.ec == std::errc::result_out_of_range) v = std::strtof(text, nullptr);
   return v;
+}
+
+double scan_real(const char* s, bool d_exponent, const char** stop, bool* exponent_open) {
+  const ParsedNumber n = scan_number(s, d_exponent ? NumberForm::kRealOrD : NumberForm::kReal);
+  if (stop) *stop = n.end;
+  if (exponent_open) *exponent_open = n.exponent_open;
+  return to_double(n);
+}
+
+float scan_float(const char* s) {
+  return to_single_direct(scan_number(s, NumberForm::kReal));
 }
 
 }  // namespace zemb

@@ -4,6 +4,7 @@
 
 #include "input/forstuff.h"
 #include "loads/loads.h"
+#include "loads/modal_card.h"
 
 namespace zemb {
 
@@ -58,23 +59,10 @@ void write_centrifugal(Run& run, const LONG_AUX_CENTRIF& rec) {
 }
 
 void write_modal(Run& run) {
-  int32_t ifpr, ifss, niter, nfo, nsf, north;
-  float rtol, cofq, shift;
-  name_fields(run, "IFPR IFSS NITER RTOL COFQ NFO NSF SHIFT NORTH");
-  for_fscanf(run, "3I5 2f10 2I5 f10 I5", &ifpr, &ifss, &niter, &rtol, &cofq, &nfo, &nsf, &shift,
-             &north);
   LONG_AUX_MODE rec{};
   rec.len = sizeof(LONG_AUX_MODE);
   rec.id = kModalId;
-  rec.IFPR = ifpr;
-  rec.IFSS = ifss;
-  rec.NITER = niter;
-  rec.NFO = nfo;
-  rec.NSF = nsf;
-  rec.NORTH = north;
-  rec.RTOL = rtol;
-  rec.COFQ = cofq;
-  rec.SHIFT = shift;
+  card::read_fixed<kModalCard>(run, rec);
   if (run.out_long) {
     wout(run, &rec, sizeof rec);
   } else {

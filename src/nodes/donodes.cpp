@@ -11,6 +11,7 @@
 #include "check/model_check.h"
 #include "input/forstuff.h"
 #include "nodes/node_spool.h"
+#include "nodes/nodal_card.h"
 #include "nodes/nodes.h"
 
 namespace zemb {

@@ -5,53 +5,35 @@
 #include "check/check.h"
 #include "input/fastcard.h"
 #include "input/forstuff.h"
+#include "nodes/nodal_card.h"
 #include "nodes/node_spool.h"
 #include "nodes/nodes.h"
 
 namespace zemb {
 
-NodeCodes read_node_codes(Run& run) {
-  NodeCodes card;
-  for_newline(run);
-  card.node = for_getlong(run);
-  for (int32_t& c : card.code) c = for_getlong(run);
-  return card;
-}
-
 namespace {
 
-using F = FastField;
-constexpr std::array<F, 12> kNodalCardFast = {F::kLong,  F::kLong,  F::kLong,      F::kLong,
-                                              F::kLong,  F::kLong,  F::kLong,      F::kFloat,
-                                              F::kFloat, F::kFloat, F::kCheckLong, F::kFloat};
+constexpr auto kNodalNames = card::names(kNodalCard, kFirstNodalCardMore);
+constexpr auto kNodalCardFast = card::fast_fields(kNodalCard);
 // The same card for a pass that keeps only the node number and the codes.
-constexpr std::array<F, 12> kNodalCodesFast = {
-    F::kLong, F::kLong,       F::kLong,       F::kLong,       F::kLong,      F::kLong,
-    F::kLong, F::kCheckFloat, F::kCheckFloat, F::kCheckFloat, F::kCheckLong, F::kCheckFloat};
-constexpr size_t kNodalFields = kNodalCardFast.size();
-
-NodeCodes codes_of(const FastValue* v) {
-  return NodeCodes{v[0].i, {v[1].i, v[2].i, v[3].i, v[4].i, v[5].i, v[6].i}};
-}
+constexpr auto kNodalCodesFast = card::fast_fields(kNodalCard, card::Keep::kIntegers);
+constexpr size_t kNodalFields = kNodalCard.fields.size();
 
 // The free-field readers' way, for every card that the fast path leaves to them.
 NodalCard read_nodal_card_by_fields(Run& run) {
-  NodalCard card;
-  card.codes = read_node_codes(run);
-  card.ptt.x = static_cast<float>(for_getfloat(run));
-  card.ptt.y = static_cast<float>(for_getfloat(run));
-  card.ptt.z = static_cast<float>(for_getfloat(run));
-  for_getlong(run);  // field 11: read, not used
-  card.temp = static_cast<float>(for_getfloat(run));
+  NodalCard card{};
+  card::read_by_fields<kNodalCard>(run, card);
   return card;
 }
 
 }  // namespace
 
+const RecordKind kNodalRecord{kNodalCard.name, kNodalNames.data(), true};
+
 bool read_plain_nodal_card(Run& run, NodalCard* card) {
   FastValue v[kNodalFields];
   if (!fast_card<kNodalCardFast>(run, v)) return false;
-  *card = NodalCard{codes_of(v), fpoint3st{v[7].f, v[8].f, v[9].f}, v[11].f};
+  card::store_all<kNodalCard, kNodalCardFast>(*card, v);
   return true;
 }
 
@@ -79,8 +61,10 @@ FNODE node_as_read(const NodalCard& card) {
 
 NodeCodes read_nodal_card_codes(Run& run) {
   FastValue v[kNodalFields];
-  if (fast_card<kNodalCodesFast>(run, v)) return codes_of(v);
-  return read_nodal_card_by_fields(run).codes;
+  NodalCard card;
+  if (!fast_card<kNodalCodesFast>(run, v)) return read_nodal_card_by_fields(run).codes;
+  card::store_all<kNodalCard, kNodalCodesFast>(card, v);
+  return card.codes;
 }
 
 SpecialNodeBuffer::SpecialNodeBuffer(Run& run, int64_t capacity)

@@ -25,9 +25,6 @@ struct NodalCard {
   float temp;
 };
 
-// Starts the next nodal card and reads its node number and boundary codes.
-NodeCodes read_node_codes(Run& run);
-
 // Starts the next nodal card and reads it whole, as both passes over the nodal cards must:
 // node number, six codes, X, Y, Z, the unused integer and T. A card continued on further lines
 // is then consumed the same way by either pass, and a malformed value is found by the first.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/forstuff.h"
+#include "nodes/nodal_card.h"
 #include "support/harness.h"
 #include "support/truss.h"
 
