@@ -116,6 +116,18 @@ int16_t master_flags(const MasterCard& m) {
   return static_cast<int16_t>(flags);
 }
 
+// Where NELTYP stands on the master card (0-based): columns 6-10, or the second value of a
+// free-format card.
+int32_t neltyp_column(const char* master, bool free_format) {
+  if (!free_format) return 5;
+  auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+  const char* p = master;
+  while (*p && separator(*p)) ++p;
+  while (*p && !separator(*p)) ++p;
+  while (*p && separator(*p)) ++p;
+  return static_cast<int32_t>(p - master);
+}
+
 void fill_header(Run& run, const MasterCard& m) {
   LONG_MAIN_HDR& h = run.mhdr;
   h = LONG_MAIN_HDR{};
@@ -199,6 +211,15 @@ void doluhdr(Run& run, const char* parm) {
     diagnose(run, Severity::kError, 0,
              "Number of nodes " + std::to_string(m.numnp) +
                  " inconsistent with short file format; use /l for long records");
+    fail(run);
+  }
+  // The group count goes into the model as it stands, and no reader takes a negative one: the
+  // run would end with status 0 over a file that its readers call damaged.
+  if (m.ngroup < 0) {
+    run.con.printf("\nNumber of element types %ld is negative\n\n", static_cast<long>(m.ngroup));
+    diagnose(run, Severity::kError, neltyp_column(master, run.in_long),
+             "Number of element types (NELTYP) " + std::to_string(m.ngroup) +
+                 " is negative: a model file cannot hold it");
     fail(run);
   }
   if (!(m.grav > 1e-10)) m.grav = 386.4;

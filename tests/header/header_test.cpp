@@ -153,6 +153,39 @@ TEST(Header, NodeCountLimitOfShortFiles) {
   }
 }
 
+// A negative group count would go into the model as it stands, where every reader takes the
+// file for damaged: the run ends at the master card, as for too many nodes, in either form.
+TEST(Header, NegativeGroupCountEndsTheRun) {
+  struct Case {
+    std::string master, shown, caret;
+  };
+  for (const Case& c :
+       {Case{"    0   -1    1    0  0 0", "-1", "     ^"}, Case{"0,-32769,1", "-32769", "  ^"},
+        Case{" 0 ,, -2147483648,1,0,0,0", "-2147483648", "      ^"}}) {
+    TempDir dir;
+    std::string text = empty_model_deck("GROUPS", c.master);
+    std::string deck = dir.write("neg.dat", text);
+    Outcome r = run_zemb({deck});
+    EXPECT_EQ(r.status, 1) << c.master;
+    EXPECT_EQ(r.out, zemb_banner() + "\nNumber of element types " + c.shown +
+                         " is negative\n\n"
+                         "\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nProgram aborted due to error\n"
+                         "!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n\a\a"
+                         "at position " +
+                         std::to_string(std::string("GROUPS\n").size() + c.master.size() + 1) +
+                         " in input file\n"
+                         "** Total elapsed time =     0.0000 minutes\n"
+                         "\nStop - Program terminated.\n")
+        << c.master;
+    EXPECT_EQ(r.err, deck + ":2:" + std::to_string(c.caret.size()) +
+                         ": error: Number of element types (NELTYP) " + c.shown +
+                         " is negative: a model file cannot hold it\n" + c.master + "\n" + c.caret +
+                         "\n")
+        << c.master;
+    EXPECT_FALSE(file_exists(dir.file("neg.lst"))) << c.master;
+  }
+}
+
 class InDirectory : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -769,8 +769,7 @@ def main():
     if not args.only:
         shutil.rmtree(args.out, ignore_errors=True)
     args.out.mkdir(parents=True, exist_ok=True)
-    args.scratch = args.out / "scratch"
-    shutil.rmtree(args.scratch, ignore_errors=True)
+    args.scratch = args.out / f"scratch-{os.getpid()}"
     args.scratch.mkdir()
     started = time.monotonic()
     args.seed_decks = seed_decks(args.out, args.build)
