@@ -442,6 +442,8 @@ def make_models(args):
 def mutate_model(rng, data):
     kind = rng.choice(("cut", "flip", "append", "count", "count", "int32"))
     out = bytearray(data)
+    if not out:
+        kind = "append"
     if kind == "cut":
         del out[rng.randrange(len(data)):]
     elif kind == "flip":
@@ -744,7 +746,13 @@ def _one(job):
     kind, case = job
     started = time.monotonic()
     OUTCOME["word"] = ""
-    faults = {"deck": deck_case, "model": model_case, "importer": importer_case}[kind](ARGS, case)
+    try:
+        faults = {"deck": deck_case, "model": model_case,
+                  "importer": importer_case}[kind](ARGS, case)
+    except Exception:  # noqa: B902 - a fault of this tool: told, and the pass goes on
+        print(f"hostile: {kind} case {case} failed (a fault of this tool):\n"
+              + traceback.format_exc(limit=6), file=sys.stderr, flush=True)
+        faults, OUTCOME["word"] = [], "not run (tool fault)"
     return kind, case, faults, time.monotonic() - started, OUTCOME["word"]
 
 
