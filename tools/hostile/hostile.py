@@ -645,6 +645,18 @@ def importer_case(args, case):
             mesh_path.write_bytes(bytes(data))
         config = base / "c.toml"
         config.write_bytes(config_bytes)
+        if rng.random() < 0.02:  # files that never end or never open: refused, not read
+            special = rng.choice(["mesh device", "mesh fifo", "mesh directory", "config device",
+                                  "config directory", "config null"])
+            kinds.append(special)
+            if special.startswith("mesh"):
+                mesh_path = base / ("special" + mesh_path.suffix)
+                {"device": lambda: mesh_path.symlink_to("/dev/zero"),
+                 "fifo": lambda: os.mkfifo(mesh_path),
+                 "directory": mesh_path.mkdir}[special.split()[1]]()
+            else:
+                config = {"device": Path("/dev/zero"), "null": Path("/dev/null"),
+                          "directory": base}[special.split()[1]]
         out_deck = base / "out.dat"
         out, err = io.StringIO(), io.StringIO()
         status = None
