@@ -1,12 +1,15 @@
 """Inputs that no deck can carry as given, through the command: each gives one line of message
 on the standard error naming the part of the config or mesh, exit status 1 and no deck; never a
 traceback, and no Python or numpy warning."""
+import os
 import subprocess
 import sys
 
 import meshio
 import numpy as np
 import pytest
+
+from zemb import deck
 
 SOLID = "material = { EE = 3.0e7, Mu = 0.3, Wden = 0.283, Alpha = 6.5e-6, Gn = 0.0 }"
 TETRA = f'[[group]]\ncells = "tetra"\ntype = 9\n{SOLID}\n'
@@ -137,6 +140,36 @@ def test_config_that_is_not_utf8(small_mesh, tmp_path):
     config.write_bytes(b'title = "CAF\xc9"\n' + TETRA.encode())
     refused(small_mesh, config, tmp_path, f"zembdeck: {config}: is not UTF-8 text (byte 0xc9 at "
                                           f"offset 12)\n")
+
+
+def test_config_without_end(small_mesh, tmp_path):
+    """/dev/zero as the config: refused once more bytes came than a config holds, before the
+    memory runs out."""
+    refused(small_mesh, "/dev/zero", tmp_path, "zembdeck: /dev/zero: is longer than 64 MiB, "
+                                               "which no config is\n")
+
+
+@pytest.mark.parametrize("make, kind", [
+    (lambda path: path.symlink_to("/dev/zero"), "a device"),
+    (lambda path: os.mkfifo(path), "a pipe"),
+    (lambda path: path.mkdir(), "a directory"),
+])
+def test_mesh_that_is_not_a_regular_file(make, kind, tmp_path):
+    """A device never ends and a pipe without a writer never opens: refused before meshio
+    reads them (through a link too)."""
+    config = tmp_path / "config.toml"
+    config.write_text(TETRA)
+    mesh = tmp_path / "mesh.msh"
+    make(mesh)
+    refused(mesh, config, tmp_path, f"zembdeck: {mesh}: cannot be read as a mesh: not a "
+                                    f"regular file ({kind})\n")
+
+
+def test_mesh_reader_out_of_memory_names_it(monkeypatch):
+    def exhausted(path):
+        raise MemoryError()
+    monkeypatch.setattr(meshio, "read", exhausted)
+    assert deck.read_mesh("mesh.msh") == (None, "MemoryError")
 
 
 @pytest.mark.parametrize("make, reason", [

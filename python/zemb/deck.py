@@ -32,6 +32,7 @@ from ._version import __version__
 from . import fields
 from .elements import DECK_TYPES, LAMINATE, PLY, SECTION, Card, DeckType, Rows, node_columns
 from . import records
+from .model import _kind as _file_kind
 
 # The translator's working pool (bytes) bounds the nodal load cards it can hold, and the load
 # cases: 28 bytes each, with room for at least one card (30 bytes) beside them.
@@ -39,6 +40,7 @@ POOL_BYTES = 64000
 MAX_LOAD_CASES = (POOL_BYTES - 60) // 28
 INT16 = (-2 ** 15, 2 ** 15 - 1)
 TITLE_COLUMNS = 72
+CONFIG_BYTES = 64 << 20  # far more than any config: a bound on what is read
 CARD_COLUMNS = 80  # master, group control and load cards are read as 80 columns of text
 
 _TOP_KEYS = {"title", "ndyn", "grav", "group", "fix", "load", "modal", "xref"}
@@ -768,7 +770,11 @@ def _run(mesh_path: str, config_path: str, deck: str) -> int:
         return _fail(problem)
     try:
         with open(config_path, "rb") as f:
-            cfg = tomllib.load(f)
+            text = f.read(CONFIG_BYTES + 1)
+        if len(text) > CONFIG_BYTES:  # /dev/zero, say: read no further than a config can go
+            return _fail(f"{config_path}: is longer than {CONFIG_BYTES >> 20} MiB, which no "
+                         f"config is")
+        cfg = tomllib.loads(text.decode("utf-8"))
     except UnicodeDecodeError as e:
         return _fail(f"{config_path}: is not UTF-8 text (byte 0x{e.object[e.start]:02x} at "
                      f"offset {e.start})")
@@ -779,6 +785,9 @@ def _run(mesh_path: str, config_path: str, deck: str) -> int:
     except ValueError:  # an integer too long for Python to convert
         return _fail(f"{config_path}: an integer of more than {sys.get_int_max_str_digits()} "
                      f"digits")
+    special = _special_file(mesh_path)
+    if special:  # a device might never end, a pipe never be written; meshio wants a file
+        return _fail(f"{mesh_path}: cannot be read as a mesh: not a regular file ({special})")
     mesh, problem = read_mesh(mesh_path)
     if mesh is None:
         return _fail(f"{mesh_path}: cannot be read as a mesh: {problem}")
@@ -928,6 +937,16 @@ def _interruptions_end_quietly() -> Iterator[None]:
             signal.signal(signum, handler)
 
 
+def _special_file(path: str) -> Optional[str]:
+    """What the file at path is when it is not a regular file ("a device", ...); None for a
+    regular file or one that cannot be looked at (meshio then says why)."""
+    try:
+        mode = os.stat(path).st_mode
+    except (OSError, ValueError):
+        return None
+    return None if stat.S_ISREG(mode) else _file_kind(mode)
+
+
 def read_mesh(path: str) -> Tuple[Optional[meshio.Mesh], Optional[str]]:
     """(mesh, None) or (None, what went wrong). meshio prints the complaints of each format it
     tries on standard output and ends the process when none fits; both are kept in here."""
@@ -937,7 +956,9 @@ def read_mesh(path: str) -> Tuple[Optional[meshio.Mesh], Optional[str]]:
             return meshio.read(path), None
     except (Exception, SystemExit) as e:  # meshio's readers raise many kinds, and exit
         text = " ".join(said.getvalue().split())
-        return None, " ".join([text] + ([str(e)] if not isinstance(e, SystemExit) else [])).strip()
+        # MemoryError says nothing of itself: its name is the reason
+        reason = (str(e) or type(e).__name__) if not isinstance(e, SystemExit) else ""
+        return None, " ".join([text, reason]).strip()
 
 
 def _fail(message: str) -> int:

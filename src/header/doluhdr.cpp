@@ -116,6 +116,18 @@ int16_t master_flags(const MasterCard& m) {
   return static_cast<int16_t>(flags);
 }
 
+// Where NELTYP stands on the master card (0-based): columns 6-10, or the second value of a
+// free-format card.
+int32_t neltyp_column(const char* master, bool free_format) {
+  if (!free_format) return 5;
+  auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+  const char* p = master;
+  while (*p && separator(*p)) ++p;
+  while (*p && !separator(*p)) ++p;
+  while (*p && separator(*p)) ++p;
+  return static_cast<int32_t>(p - master);
+}
+
 void fill_header(Run& run, const MasterCard& m) {
   LONG_MAIN_HDR& h = run.mhdr;
   h = LONG_MAIN_HDR{};
@@ -201,6 +213,12 @@ void doluhdr(Run& run, const char* parm) {
                  " inconsistent with short file format; use /l for long records");
     fail(run);
   }
+  // The group count goes into the model as it stands, and the run reads no group: a slip that
+  // the console does not show.
+  if (m.ngroup < 0)
+    diagnose(run, Severity::kWarning, neltyp_column(master, run.in_long),
+             "Number of element types (NELTYP) " + std::to_string(m.ngroup) +
+                 " is negative: no element group is read");
   if (!(m.grav > 1e-10)) m.grav = 386.4;
 
   run.con.printf("   Number of nodes (NUMNP)          = %5ld\n", static_cast<long>(m.numnp));

@@ -153,6 +153,37 @@ TEST(Header, NodeCountLimitOfShortFiles) {
   }
 }
 
+// A negative group count would go into the model as it stands, where every reader takes the
+// file for damaged: the run ends at the master card, as for too many nodes, in either form.
+// A negative NELTYP goes into the header as it stands and no group is read: the translation
+// goes on as its console says, and standard error names the slip.
+TEST(Header, NegativeGroupCountIsNamed) {
+  struct Case {
+    std::string master, shown, caret;
+  };
+  for (const Case& c :
+       {Case{"    0   -1    1    0  0 0", "-1", "     ^"}, Case{"0,-32769,1", "-32769", "  ^"},
+        Case{" 0 ,, -2147483648,1,0,0,0", "-2147483648", "      ^"}}) {
+    TempDir dir;
+    std::string text = empty_model_deck("GROUPS", c.master);
+    std::string deck = dir.write("neg.dat", text);
+    Outcome r = run_zemb({deck});
+    EXPECT_EQ(r.status, 0) << c.master;
+    std::string shown = c.shown;
+    if (shown.size() < 5) shown.insert(0, 5 - shown.size(), ' ');
+    EXPECT_NE(r.out.find("   Number of element types (NELTYP) = " + shown + "\n"),
+              std::string::npos)
+        << c.master;
+    // First, before what the load section of this bare deck has to say.
+    const std::string named = deck + ":2:" + std::to_string(c.caret.size()) +
+                              ": warning: Number of element types (NELTYP) " + c.shown +
+                              " is negative: no element group is read\n" + c.master + "\n" +
+                              c.caret + "\n";
+    EXPECT_EQ(r.err.substr(0, named.size()), named) << c.master;
+    EXPECT_TRUE(file_exists(dir.file("neg.lst"))) << c.master;
+  }
+}
+
 class InDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
