@@ -109,8 +109,13 @@ constexpr bool kAddressSanitizer = false;
 // program to start at all.
 std::optional<ChildOutcome> run_with_memory(const TempDir& dir, rlim_t bytes) {
   ChildOutcome got = run_child(dir.path(), {"deck.dat"}, [bytes] { set_limit(RLIMIT_AS, bytes); });
-  // The loader's own failures (the program itself never ends with 127).
+  // The loader's own failures (the program itself never ends with 127). With less still, the
+  // system cannot map the libraries or the stack at all and the process dies of SIGSEGV before
+  // the program runs: nothing said, nothing made.
   if (got.status() == 127) return std::nullopt;
+  if (got.signal() == SIGSEGV && got.out.empty() && got.err.empty() &&
+      names_in(dir.path()).size() == 1)
+    return std::nullopt;
   // So little that the C++ runtime has not even the memory to throw, and ends the program
   // before it has made a file.
   if (got.signal() == SIGABRT && got.err == "terminate called without an active exception\n" &&
