@@ -2,7 +2,7 @@
 // and its rewrite once the other phases have counted what it holds.
 #include <cstring>
 
-#include "driver/command_line.h"
+#include "input/deck.h"
 #include "input/forstuff.h"
 #include "platform/platform.h"
 #include "zemb.h"
