@@ -28,7 +28,7 @@ const char* const kNoNames[] = {nullptr};
 const RecordKind kElementRecord{"element card", kNoNames};
 
 void write_diagnostic_text(CardInput& in, std::string_view text) {
-  if (in.diag.mode == DeckMode::kTranslate) {
+  if (in.diag.messages_on_stderr()) {
     in.console_flush();
     in.write_stderr(text);
   } else {

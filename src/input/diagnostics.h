@@ -39,6 +39,18 @@ extern const RecordKind kElementRecord;
 
 struct Diagnostics {
   DeckMode mode = DeckMode::kTranslate;
+
+  // What the deck modes do differently, decided here and nowhere else. A translation stops at
+  // the first fault in the deck, writes the model and keeps its messages apart from the console
+  // on standard error; a check or a listing reads every card to the end, writes no file at all
+  // and has its messages as its output. Only a check weighs the model the deck describes; only
+  // a listing shows every value as read.
+  bool fault_ends_run() const { return mode == DeckMode::kTranslate; }
+  bool writes_files() const { return mode == DeckMode::kTranslate; }
+  bool messages_on_stderr() const { return mode == DeckMode::kTranslate; }
+  bool checks_model() const { return mode == DeckMode::kCheck; }
+  bool lists_cards() const { return mode == DeckMode::kEcho; }
+
   int32_t errors = 0;
   int32_t warnings = 0;
   // Deck offset of the card read last, and the warnings given so far by card, column and

@@ -44,7 +44,7 @@ namespace fast {
 // field readers take it, and a test may ask for the readers alone.
 [[gnu::always_inline]] inline bool fast_allowed(const CardInput& in) {
   // The line in hand may still have something to say about values left on it.
-  return in.diag.mode != DeckMode::kEcho && !in.readers_only && !in.reader.comma_pending;
+  return !in.diag.lists_cards() && !in.readers_only && !in.reader.comma_pending;
 }
 
 // The next deck line when the whole of it is in view as one read of the line reader, with the

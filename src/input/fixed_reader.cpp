@@ -273,7 +273,7 @@ void read_fixed_card(CardInput& in, bool free_format, const char* format, va_lis
   in.reader.card_format = format;
   const char* const names = in.diag.card_names;
   in.diag.card_names = nullptr;
-  if (in.diag.mode == DeckMode::kEcho) echo_fixed_card(in, format, names);
+  if (in.diag.lists_cards()) echo_fixed_card(in, format, names);
   int item = 0;  // the value-storing items read so far, for the names of fields
   const char* card = in.reader.card;
   int32_t col = 0;

@@ -98,7 +98,7 @@ void for_newline(CardInput& in) {
   // The line is a C string to the scanners: a NUL byte in it ends it there.
   if (in.fpin.last_had_control())
     in.reader.for_len = control_bytes(in, in.reader.for_line, in.reader.for_len);
-  if (in.diag.mode == DeckMode::kEcho) echo_free_line(in, !in.diag.continuing);
+  if (in.diag.lists_cards()) echo_free_line(in, !in.diag.continuing);
   in.diag.record_line = in.inpln;
   in.diag.record_values = 0;
   if (std::memchr(in.reader.for_line, ',', static_cast<size_t>(in.reader.for_len))) [[unlikely]]
@@ -243,7 +243,7 @@ inline const char* find_number(CardInput& in, NumberStarts starts) {
                comma_text(line, in.reader.for_len, comma);
   console_error(in, errnum);
   diagnose_here(in, Severity::kError, message);
-  if (in.diag.mode == DeckMode::kTranslate) in.end_run();
+  if (in.diag.fault_ends_run()) in.end_run();
   in.reader.for_ptr = static_cast<int32_t>(end - in.reader.for_line);
 }
 
@@ -264,7 +264,7 @@ int32_t for_getlong(CardInput& in) {
   in.reader.for_ptr = static_cast<int32_t>(q - line);
   if (!ends_free_token(*q)) bad_token(in, 3, p);
   const auto value = static_cast<int32_t>(n.bits32());
-  if (in.diag.mode == DeckMode::kEcho) echo_value(in, p, q, std::to_string(value));
+  if (in.diag.lists_cards()) echo_value(in, p, q, std::to_string(value));
   return value;
 }
 
@@ -323,7 +323,7 @@ double for_getfloat(CardInput& in) {
   const float value = free_real(in, &token);
   if (std::isinf(value)) [[unlikely]]
     free_real_beyond_single(in, token, value);
-  if (in.diag.mode == DeckMode::kEcho)
+  if (in.diag.lists_cards())
     echo_value(in, token, in.reader.for_line + in.reader.for_ptr, real_text(value));
   return value;
 }
