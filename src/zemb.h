@@ -15,7 +15,7 @@
 
 #include "check/checks.h"
 #include "input/card_input.h"
-#include "model/modelfile.h"
+#include "model/model_sink.h"
 #include "model/records.h"
 
 namespace zemb {
@@ -88,8 +88,9 @@ struct RunEnd {
   int status;
 };
 
-// The run is made of its parts: the card input is the one the readers are handed.
-struct Run final : CardInput {
+// The run is made of its parts: the card input is the one the readers are handed, the model
+// sink the one the records are written to.
+struct Run final : CardInput, ModelSink {
   explicit Run(Host& host);
   ~Run();
   Run(const Run&) = delete;
@@ -99,14 +100,12 @@ struct Run final : CardInput {
   Host& host;   // the driver: what the program runs on
   Console con;  // every phase writes to it; the driver flushes it
 
-  ModelFile fpout;    // opened by the header phase; every phase appends; redohdr commits it
   std::string fname;  // header phase: the input file name, then the model file name
   // driver: the model file's name as given on the command line (--output); empty: the name is
   // made from the deck's
   std::string model_name;
 
-  int16_t in_long = 0;   // header phase: the deck is in free format
-  int16_t out_long = 0;  // driver (switches) and header phase: the model gets long records
+  int16_t in_long = 0;  // header phase: the deck is in free format
 
   LONG_MAIN_HDR mhdr{};    // header phase; counted on by the later phases; redohdr rewrites it
   LONG_FGROUP_HDR ghdr{};  // group phase, per group; the material phase adds its sizes

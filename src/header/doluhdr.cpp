@@ -212,7 +212,10 @@ void doluhdr(Run& run, const char* parm) {
 
   run.fname = run.model_name.empty() ? model_name(run.fname, m.ndyn) : run.model_name;
   // A check or a listing of the deck writes nothing.
-  if (run.diag.writes_files()) open_model(run);
+  if (run.diag.writes_files())
+    open_model(run);
+  else
+    run.keeps_nothing = true;
 
   fill_header(run, m);
   write_header(run);
