@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "check/checks.h"
-#include "input/card_reader.h"
-#include "input/deck.h"
-#include "input/diagnostics.h"
-#include "model/modelfile.h"
+#include "input/card_input.h"
+#include "model/model_sink.h"
 #include "model/records.h"
 
 namespace zemb {
@@ -90,7 +88,9 @@ struct RunEnd {
   int status;
 };
 
-struct Run {
+// The run is made of its parts: the card input is the one the readers are handed, the model
+// sink the one the records are written to.
+struct Run final : CardInput, ModelSink {
   explicit Run(Host& host);
   ~Run();
   Run(const Run&) = delete;
@@ -100,17 +100,12 @@ struct Run {
   Host& host;   // the driver: what the program runs on
   Console con;  // every phase writes to it; the driver flushes it
 
-  Deck fpin;             // opened by the header phase; read by the card readers
-  ModelFile fpout;       // opened by the header phase; every phase appends; redohdr commits it
-  std::string fname;     // header phase: the input file name, then the model file name
-  std::string deckname;  // header phase: the input file name as opened, for context lines
+  std::string fname;  // header phase: the input file name, then the model file name
   // driver: the model file's name as given on the command line (--output); empty: the name is
   // made from the deck's
   std::string model_name;
 
-  int16_t in_long = 0;   // header phase: the deck is in free format
-  int16_t out_long = 0;  // driver (switches) and header phase: the model gets long records
-  int32_t inpln = 0;     // card readers: number of the last deck line read
+  int16_t in_long = 0;  // header phase: the deck is in free format
 
   LONG_MAIN_HDR mhdr{};    // header phase; counted on by the later phases; redohdr rewrites it
   LONG_FGROUP_HDR ghdr{};  // group phase, per group; the material phase adds its sizes
@@ -123,9 +118,15 @@ struct Run {
 
   int64_t sectimer = 0;  // driver: when the run began, for the elapsed time
 
-  CardReader reader;  // the card readers' own state
-  Diagnostics diag;   // the readers' and phases' messages on standard error; the deck modes
-  Checks checks;      // what the deck means: the phases feed it, check/ reports
+  Checks checks;  // what the deck means: the phases feed it, check/ reports
+
+  // What the card readers ask of the run.
+  void console_put(std::string_view text) override { con.put(text); }
+  void console_flush() override { con.flush(); }
+  void write_stdout(std::string_view text) override;
+  void write_stderr(std::string_view text) override;
+  void quit_on_fault() override;
+  int32_t nodes_declared() const override { return mhdr.nnodes; }
 };
 
 // ---- driver ---------------------------------------------------------------------------------

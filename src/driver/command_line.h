@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/deck.h"
 #include "input/diagnostics.h"
 
 namespace zemb {
@@ -20,9 +21,6 @@ struct CommandLine {
   std::vector<std::string> ignored;      // switches that mean nothing in the mode given
   std::string error;                     // not empty: the command line cannot be run
 };
-
-// The name that stands for standard input as the deck.
-inline constexpr const char* kStandardInput = "-";
 
 CommandLine parse_command_line(const std::vector<std::string>& argv);
 

@@ -45,7 +45,7 @@ bool report_deck(Host& host, const CommandLine& cl, const std::string& deck) {
     return false;
   }
   read_deck(run, deck);
-  if (cl.mode == DeckMode::kEcho) echo_end(run);
+  if (run.diag.lists_cards()) echo_end(run);
   write_diagnostic_text(run, run.deckname + ": " + count_of(run.diag.errors, "error") + ", " +
                                  count_of(run.diag.warnings, "warning") + "\n");
   return run.diag.errors + run.diag.warnings == 0;

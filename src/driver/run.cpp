@@ -125,7 +125,9 @@ int16_t keycmp(const char* s, const char* t) {
   }
 }
 
-Run::Run(Host& h) : host(h), con(h) {}
+Run::Run(Host& h) : host(h), con(h) {
+  readers_only = h.readers_only;
+}
 
 Run::~Run() {
   if (membuf) host.release(membuf);

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "check/check.h"
-#include "driver/pool.h"
 #include "groups/element_table.h"
 #include "input/forstuff.h"
 #include "materials/pool_layout.h"
+#include "pool/pool.h"
 #include "zemb.h"
 
 namespace zemb {

@@ -1,5 +1,4 @@
 // Element cards of the line elements: truss, beam, pipe, rigid element and gap.
-#include "driver/pool.h"
 #include "groups/doprop.h"
 #include "groups/element_batch.h"
 #include "groups/element_card_fields.h"
@@ -7,6 +6,7 @@
 #include "input/fastcard.h"
 #include "input/forstuff.h"
 #include "materials/pool_layout.h"
+#include "pool/pool.h"
 #include "zemb.h"
 
 namespace zemb {

@@ -2,7 +2,7 @@
 // and its rewrite once the other phases have counted what it holds.
 #include <cstring>
 
-#include "driver/command_line.h"
+#include "input/deck.h"
 #include "input/forstuff.h"
 #include "platform/platform.h"
 #include "zemb.h"
@@ -33,7 +33,7 @@ struct MasterCard {
 // made among the devices or processes' files (/dev/stdin.lst, /dev/fd/63.lst): without
 // --output the run stops before it writes anything.
 void refuse_unnamed_model(Run& run, bool standard_input) {
-  if (!run.model_name.empty() || run.diag.mode != DeckMode::kTranslate) return;
+  if (!run.model_name.empty() || !run.diag.writes_files()) return;
   if (!standard_input && !platform::in_device_tree(run.fname)) return;
   run.con.printf("\a\a   No output file name for input [%s]: use --output\n", run.fname.c_str());
   note_err(run, standard_input
@@ -230,7 +230,10 @@ void doluhdr(Run& run, const char* parm) {
 
   run.fname = run.model_name.empty() ? model_name(run.fname, m.ndyn) : run.model_name;
   // A check or a listing of the deck writes nothing.
-  if (run.diag.mode == DeckMode::kTranslate) open_model(run);
+  if (run.diag.writes_files())
+    open_model(run);
+  else
+    run.keeps_nothing = true;
 
   fill_header(run, m);
   write_header(run);

@@ -77,31 +77,31 @@ template <const auto& kCard, const auto& kFields, class Card>
 // Reads the card's fields with the free-field readers, its line fetched, keeping what the
 // description keeps.
 template <const auto& kCard, class Card>
-void read_fields(Run& run, Card& card) {
+void read_fields(CardInput& in, Card& card) {
   for (const auto& f : kCard.fields) {
     FastValue v;
     if (f.kind == FastField::kLong || f.kind == FastField::kCheckLong)
-      v.i = for_getlong(run);
+      v.i = for_getlong(in);
     else
-      v.f = static_cast<float>(for_getfloat(run));
+      v.f = static_cast<float>(for_getfloat(in));
     if (f.store && (f.kind == FastField::kLong || f.kind == FastField::kFloat)) f.store(card, v);
   }
 }
 
 // The same from a new line.
 template <const auto& kCard, class Card>
-void read_by_fields(Run& run, Card& card) {
-  for_newline(run);
-  read_fields<kCard>(run, card);
+void read_by_fields(CardInput& in, Card& card) {
+  for_newline(in);
+  read_fields<kCard>(in, card);
 }
 
 // Reads the card by the fast path when it is plain (see fast_card): false, having read nothing,
 // otherwise.
 template <const auto& kCard, class Card>
-[[gnu::always_inline]] inline bool read_fast(Run& run, Card& card) {
+[[gnu::always_inline]] inline bool read_fast(CardInput& in, Card& card) {
   static constexpr auto kFields = fast_fields(kCard);
   FastValue v[kFields.size()];
-  if (!fast_card<kFields>(run, v)) return false;
+  if (!fast_card<kFields>(in, v)) return false;
   store_all<kCard, kFields>(card, v);
   return true;
 }
@@ -169,7 +169,7 @@ constexpr std::array<char, kSize> field_names(const std::array<FixedField<Record
 // Reads a fixed-column card by its description, its fields named for messages, and puts each
 // value in its place in rec.
 template <const auto& kFields, class Record>
-void read_fixed(Run& run, Record& rec) {
+void read_fixed(CardInput& in, Record& rec) {
   static constexpr auto kDescriptor = descriptor(kFields);
   static constexpr auto kNames = field_names(kFields);
   static_assert(
@@ -180,10 +180,10 @@ void read_fixed(Run& run, Record& rec) {
       }(),
       "a described fixed card holds 32-bit integers and floats");
   FixedValue v[kFields.size()];
-  name_fields(run, kNames.data());
+  name_fields(in, kNames.data());
   [&]<size_t... k>(std::index_sequence<k...>) {
     for_fscanf_unchecked(
-        run, kDescriptor.data(),
+        in, kDescriptor.data(),
         (kFields[k].letter == 'I' ? static_cast<void*>(&v[k].i) : static_cast<void*>(&v[k].f))...);
   }
   (std::make_index_sequence<kFields.size()>{});

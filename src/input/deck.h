@@ -12,6 +12,9 @@
 
 namespace zemb {
 
+// The name that stands for standard input as the deck.
+inline constexpr const char* kStandardInput = "-";
+
 // Thrown when the copy of a deck that cannot be repositioned can no longer be kept, so that
 // what was read could not be read again: the system refused both the scratch file and the
 // memory. Nothing is wrong with the deck itself; what says why is in the text.

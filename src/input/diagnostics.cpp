@@ -5,8 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/platform.h"
-#include "zemb.h"
+#include "input/card_input.h"
 
 namespace zemb {
 
@@ -28,28 +27,22 @@ const char* const kNoNames[] = {nullptr};
 
 const RecordKind kElementRecord{"element card", kNoNames};
 
-void write_diagnostic_text(Run& run, std::string_view text) {
-  if (run.diag.mode == DeckMode::kTranslate) {
-    run.con.flush();
-    if (run.host.write_err) {
-      run.host.write_err(text);
-    } else {
-      platform::write_stderr(text);
-    }
-  } else if (run.host.write_out) {
-    run.host.write_out(text);
+void write_diagnostic_text(CardInput& in, std::string_view text) {
+  if (in.diag.messages_on_stderr()) {
+    in.console_flush();
+    in.write_stderr(text);
   } else {
-    platform::write_stdout(text);
+    in.write_stdout(text);
   }
 }
 
-void diagnose_line(Run& run, Severity severity, int32_t line, std::string_view text, int32_t column,
-                   std::string_view message) {
+void diagnose_line(CardInput& in, Severity severity, int32_t line, std::string_view text,
+                   int32_t column, std::string_view message) {
   if (severity != Severity::kNote)
-    (severity == Severity::kError ? run.diag.errors : run.diag.warnings) += 1;
+    (severity == Severity::kError ? in.diag.errors : in.diag.warnings) += 1;
   const auto len = static_cast<int32_t>(text.size());
   if (column > len) column = len;
-  std::string block = run.deckname;
+  std::string block = in.deckname;
   if (line > 0) {
     block += ':' + std::to_string(line);
     if (column >= 0) block += ':' + std::to_string(column + 1);
@@ -68,25 +61,25 @@ void diagnose_line(Run& run, Severity severity, int32_t line, std::string_view t
       block += "^\n";
     }
   }
-  write_diagnostic_text(run, block);
+  write_diagnostic_text(in, block);
 }
 
-void diagnose(Run& run, Severity severity, int32_t column, std::string_view message) {
+void diagnose(CardInput& in, Severity severity, int32_t column, std::string_view message) {
   if (severity == Severity::kWarning) {
-    std::string key = std::to_string(run.diag.card_at) + ':' + std::to_string(column) + ':';
+    std::string key = std::to_string(in.diag.card_at) + ':' + std::to_string(column) + ':';
     key += message;
-    if (!run.diag.warned.insert(std::move(key)).second) return;
+    if (!in.diag.warned.insert(std::move(key)).second) return;
   }
-  const bool at_card = run.fpin.is_open() && run.inpln > 0;
-  const char* text = run.reader.last_card_free ? run.reader.for_line : run.reader.card;
-  const int32_t len = run.reader.last_card_free ? run.reader.for_len : run.reader.card_len;
-  diagnose_line(run, severity, at_card ? run.inpln : 0,
+  const bool at_card = in.fpin.is_open() && in.inpln > 0;
+  const char* text = in.reader.last_card_free ? in.reader.for_line : in.reader.card;
+  const int32_t len = in.reader.last_card_free ? in.reader.for_len : in.reader.card_len;
+  diagnose_line(in, severity, at_card ? in.inpln : 0,
                 at_card ? std::string_view(text, static_cast<size_t>(len)) : std::string_view(),
                 column, message);
 }
 
-void diagnose_here(Run& run, Severity severity, std::string_view message) {
-  diagnose(run, severity, run.reader.last_card_free ? run.reader.for_ptr : run.reader.card_col,
+void diagnose_here(CardInput& in, Severity severity, std::string_view message) {
+  diagnose(in, severity, in.reader.last_card_free ? in.reader.for_ptr : in.reader.card_col,
            message);
 }
 
@@ -95,20 +88,20 @@ namespace {
 constexpr int kEchoRun = 3;  // records of one kind listed before the rest of a run is left out
 
 // Says how many records of the run that just ended were not listed.
-void close_echo_run(Run& run) {
-  Diagnostics& d = run.diag;
+void close_echo_run(CardInput& in) {
+  Diagnostics& d = in.diag;
   if (d.echo_left_out > 0)
-    write_diagnostic_text(run, "     ... " + std::to_string(d.echo_left_out) + " more " +
-                                   d.echo_kind->name + (d.echo_left_out == 1 ? "" : "s") +
-                                   " not listed (--echo=all lists them)\n");
+    write_diagnostic_text(in, "     ... " + std::to_string(d.echo_left_out) + " more " +
+                                  d.echo_kind->name + (d.echo_left_out == 1 ? "" : "s") +
+                                  " not listed (--echo=all lists them)\n");
   d.echo_left_out = 0;
   d.echo_run = 0;
   d.echo_kind = nullptr;
   d.echo_hidden = false;
 }
 
-std::string line_head(Run& run) {
-  std::string head = std::to_string(run.inpln);
+std::string line_head(CardInput& in) {
+  std::string head = std::to_string(in.inpln);
   if (head.size() < 5) head.insert(0, 5 - head.size(), ' ');
   return head;
 }
@@ -124,16 +117,16 @@ std::string printable(const char* text, int32_t len) {
 
 }  // namespace
 
-bool echo_skips_card(Run& run) {
-  Diagnostics& d = run.diag;
+bool echo_skips_card(CardInput& in) {
+  Diagnostics& d = in.diag;
   if (d.echo_quiet || d.card_at < d.echo_listed_to) return true;
-  d.echo_listed_to = run.fpin.tell();
+  d.echo_listed_to = in.fpin.tell();
   return false;
 }
 
-void echo_free_line(Run& run, bool record_start) {
-  Diagnostics& d = run.diag;
-  if (echo_skips_card(run)) {
+void echo_free_line(CardInput& in, bool record_start) {
+  Diagnostics& d = in.diag;
+  if (echo_skips_card(in)) {
     // A line read again (the nodal phase reads its section twice when the pool is small) was
     // listed the first time.
     d.echo_hidden = true;
@@ -145,7 +138,7 @@ void echo_free_line(Run& run, bool record_start) {
     if (d.record && d.record == d.echo_kind) {
       ++d.echo_run;
     } else {
-      close_echo_run(run);
+      close_echo_run(in);
       d.echo_kind = d.record;
       d.echo_run = 1;
     }
@@ -154,13 +147,13 @@ void echo_free_line(Run& run, bool record_start) {
   }
   if (d.echo_hidden) return;
   const std::string what = d.record ? d.record->name : "free-field line";
-  write_diagnostic_text(run, line_head(run) + ": " + what + (record_start ? "" : ", continued") +
-                                 "\n      |" + printable(run.reader.for_line, run.reader.for_len) +
-                                 "\n");
+  write_diagnostic_text(in, line_head(in) + ": " + what + (record_start ? "" : ", continued") +
+                                "\n      |" + printable(in.reader.for_line, in.reader.for_len) +
+                                "\n");
 }
 
-void echo_value(Run& run, const char* token, const char* end, const std::string& value) {
-  Diagnostics& d = run.diag;
+void echo_value(CardInput& in, const char* token, const char* end, const std::string& value) {
+  Diagnostics& d = in.diag;
   const int32_t k = d.echo_value++;
   if (d.echo_hidden) return;
   std::string name;
@@ -169,20 +162,20 @@ void echo_value(Run& run, const char* token, const char* end, const std::string&
       if (n == k) name = d.record->names[n];
   if (name.empty()) name = "value " + std::to_string(k + 1);
   if (name.size() < 12) name.resize(12, ' ');
-  const std::string column = "col " + std::to_string(token - run.reader.for_line + 1);
+  const std::string column = "col " + std::to_string(token - in.reader.for_line + 1);
   std::string text = "        " + name + " " + column;
   if (column.size() < 8) text.append(8 - column.size(), ' ');
   text += quoted(std::string_view(token, static_cast<size_t>(end - token))) + " = " + value + "\n";
-  write_diagnostic_text(run, text);
+  write_diagnostic_text(in, text);
 }
 
-void echo_text(Run& run, const std::string& text) {
-  close_echo_run(run);
-  write_diagnostic_text(run, text);
+void echo_text(CardInput& in, const std::string& text) {
+  close_echo_run(in);
+  write_diagnostic_text(in, text);
 }
 
-void echo_end(Run& run) {
-  close_echo_run(run);
+void echo_end(CardInput& in) {
+  close_echo_run(in);
 }
 
 std::string real_text(double value) {

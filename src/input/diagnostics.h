@@ -15,7 +15,7 @@
 
 namespace zemb {
 
-struct Run;
+struct CardInput;
 
 // A note adds to a warning or error given before (how many more of a kind there were) and is
 // not counted on its own.
@@ -39,6 +39,18 @@ extern const RecordKind kElementRecord;
 
 struct Diagnostics {
   DeckMode mode = DeckMode::kTranslate;
+
+  // What the deck modes do differently, decided here and nowhere else. A translation stops at
+  // the first fault in the deck, writes the model and keeps its messages apart from the console
+  // on standard error; a check or a listing reads every card to the end, writes no file at all
+  // and has its messages as its output. Only a check weighs the model the deck describes; only
+  // a listing shows every value as read.
+  bool fault_ends_run() const { return mode == DeckMode::kTranslate; }
+  bool writes_files() const { return mode == DeckMode::kTranslate; }
+  bool messages_on_stderr() const { return mode == DeckMode::kTranslate; }
+  bool checks_model() const { return mode == DeckMode::kCheck; }
+  bool lists_cards() const { return mode == DeckMode::kEcho; }
+
   int32_t errors = 0;
   int32_t warnings = 0;
   // Deck offset of the card read last, and the warnings given so far by card, column and
@@ -69,31 +81,31 @@ struct Diagnostics {
 
 // Reports a problem of the card read last, pointing at column `column` (0-based; -1 for the
 // card as a whole). A warning already given for the same card is not repeated.
-void diagnose(Run& run, Severity severity, int32_t column, std::string_view message);
+void diagnose(CardInput& in, Severity severity, int32_t column, std::string_view message);
 
 // Reports a problem of deck line `line` whose text is given (the card read last or one read
 // again), pointing at `column` (0-based; -1 for the line as a whole). A line of 0 or below
 // names the deck alone, without a card. Repeats are not looked for: the callers count their
 // own findings.
-void diagnose_line(Run& run, Severity severity, int32_t line, std::string_view text, int32_t column,
-                   std::string_view message);
+void diagnose_line(CardInput& in, Severity severity, int32_t line, std::string_view text,
+                   int32_t column, std::string_view message);
 
 // The same at the column where the reader stands (the field or token being read).
-void diagnose_here(Run& run, Severity severity, std::string_view message);
+void diagnose_here(CardInput& in, Severity severity, std::string_view message);
 
 // Where diagnostics go: standard error in a translation (after the console is flushed),
 // standard output in a check or a listing.
-void write_diagnostic_text(Run& run, std::string_view text);
+void write_diagnostic_text(CardInput& in, std::string_view text);
 
 // The listing of a deck (--echo): a free-field line as the readers fetch it (a record's first
 // line starts a record), each value as read, and at the end what long runs were left out.
-void echo_free_line(Run& run, bool record_start);
+void echo_free_line(CardInput& in, bool record_start);
 // Whether the card read last is left out of the listing: read to find the deck's format, or
 // read again after being listed.
-bool echo_skips_card(Run& run);
-void echo_value(Run& run, const char* token, const char* end, const std::string& value);
-void echo_text(Run& run, const std::string& text);  // a fixed card's listing
-void echo_end(Run& run);
+bool echo_skips_card(CardInput& in);
+void echo_value(CardInput& in, const char* token, const char* end, const std::string& value);
+void echo_text(CardInput& in, const std::string& text);  // a fixed card's listing
+void echo_end(CardInput& in);
 
 // Text for a value stored: shortest form that reads back the same, with a decimal point.
 std::string real_text(double value);

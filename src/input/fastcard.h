@@ -7,9 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#include "input/card_input.h"
 #include "input/fasttoken.h"
 #include "input/linescan.h"
-#include "zemb.h"
 
 namespace zemb {
 
@@ -42,43 +42,43 @@ namespace fast {
 
 // Whether cards may be read in place at all: a listing of the deck shows every value as the
 // field readers take it, and a test may ask for the readers alone.
-[[gnu::always_inline]] inline bool fast_allowed(const Run& run) {
+[[gnu::always_inline]] inline bool fast_allowed(const CardInput& in) {
   // The line in hand may still have something to say about values left on it.
-  return run.diag.mode != DeckMode::kEcho && !run.host.readers_only && !run.reader.comma_pending;
+  return !in.diag.lists_cards() && !in.readers_only && !in.reader.comma_pending;
 }
 
 // The next deck line when the whole of it is in view as one read of the line reader, with the
 // deck's slack for word loads behind it, and holds only text (no NUL or other control byte).
-[[gnu::always_inline]] inline bool fast_line(Run& run, FastLine* line) {
-  if (!fast_allowed(run)) return false;
+[[gnu::always_inline]] inline bool fast_line(CardInput& in, FastLine* line) {
+  if (!fast_allowed(in)) return false;
   size_t avail;
-  const char* p = run.fpin.peek(&avail);
+  const char* p = in.fpin.peek(&avail);
   return fast::line_at(p, avail, line);
 }
 
 // Takes the line as read: the run is left as for_newline and the field readers leave it, the
 // scan position at q.
-[[gnu::always_inline]] inline void fast_take(Run& run, const FastLine& line, const char* q) {
+[[gnu::always_inline]] inline void fast_take(CardInput& in, const FastLine& line, const char* q) {
   // The line stays in for_line as the line reader leaves it, for the context of a later message.
   // Most lines are short: a copy of a fixed size is a few moves, and the view behind the line is
   // long enough for it.
-  static_assert(Deck::kPeekView >= 128 && sizeof run.reader.for_line >= 128);
+  static_assert(Deck::kPeekView >= 128 && sizeof in.reader.for_line >= 128);
   const size_t text = static_cast<size_t>(line.end - line.begin);
   if (text < 64)
-    std::memcpy(run.reader.for_line, line.begin, 64);
+    std::memcpy(in.reader.for_line, line.begin, 64);
   else if (text < 128)
-    std::memcpy(run.reader.for_line, line.begin, 128);
+    std::memcpy(in.reader.for_line, line.begin, 128);
   else
-    std::memcpy(run.reader.for_line, line.begin, text);
-  run.reader.for_line[text] = '\0';
-  run.reader.for_len = static_cast<int32_t>(text);
-  run.reader.for_ptr = static_cast<int32_t>(q - line.begin);
-  run.reader.last_card_free = true;
-  ++run.inpln;
+    std::memcpy(in.reader.for_line, line.begin, text);
+  in.reader.for_line[text] = '\0';
+  in.reader.for_len = static_cast<int32_t>(text);
+  in.reader.for_ptr = static_cast<int32_t>(q - line.begin);
+  in.reader.last_card_free = true;
+  ++in.inpln;
   // A value read after the card's fields may still run on to the next line: say whose it is.
-  run.diag.record_line = run.inpln;
-  run.diag.record_values = 0;
-  run.fpin.skip(line.size_in_file);
+  in.diag.record_line = in.inpln;
+  in.diag.record_values = 0;
+  in.fpin.skip(line.size_in_file);
 }
 
 // What fast_take leaves in the run: where a later pass over the same lines is answered from what
@@ -92,8 +92,8 @@ struct FastPlace {
   bool comma_pending;
   int64_t comma_line_at;
 };
-FastPlace fast_place(const Run& run);
-void return_to(Run& run, const FastPlace& place);
+FastPlace fast_place(const CardInput& in);
+void return_to(CardInput& in, const FastPlace& place);
 
 namespace fast {
 // Reads the field that stands at or after q: the position right after its token (or past the
@@ -168,37 +168,37 @@ constexpr size_t card_view(size_t lines) {
 // is wrong with it. out holds the fields of all lines in order; it is set for the kept fields
 // only.
 template <std::array kFields, std::array... kMore>
-bool fast_card(Run& run, FastValue* out) {
-  if (!fast_allowed(run)) return false;
+bool fast_card(CardInput& in, FastValue* out) {
+  if (!fast_allowed(in)) return false;
   constexpr size_t kLines = 1 + sizeof...(kMore);
   size_t avail;
-  const char* p = run.fpin.peek(&avail, fast::card_view(kLines));
+  const char* p = in.fpin.peek(&avail, fast::card_view(kLines));
   FastLine lines[kLines];
   const char* ends[kLines];
   if (!fast::card_lines<kFields, kMore...>(p, avail, lines, ends, out)) return false;
-  for (size_t k = 0; k < kLines; ++k) fast_take(run, lines[k], ends[k]);
+  for (size_t k = 0; k < kLines; ++k) fast_take(in, lines[k], ends[k]);
   return true;
 }
 
 // As fast_card for a card of one line (kFirst) and, where more_wanted(out) says so once the first
 // line is read, a second one (kSecond).
 template <std::array kFirst, std::array kSecond, class MoreWanted>
-bool fast_card_maybe_longer(Run& run, FastValue* out, MoreWanted more_wanted) {
-  if (!fast_allowed(run)) return false;
+bool fast_card_maybe_longer(CardInput& in, FastValue* out, MoreWanted more_wanted) {
+  if (!fast_allowed(in)) return false;
   size_t avail;
-  const char* p = run.fpin.peek(&avail, fast::card_view(2));
+  const char* p = in.fpin.peek(&avail, fast::card_view(2));
   FastLine lines[2];
   const char* ends[2];
   if (!fast::card_lines<kFirst>(p, avail, lines, ends, out)) return false;
   if (!more_wanted(static_cast<const FastValue*>(out))) {
-    fast_take(run, lines[0], ends[0]);
+    fast_take(in, lines[0], ends[0]);
     return true;
   }
   const size_t n = lines[0].size_in_file;
   if (!fast::card_lines<kSecond>(p + n, avail - n, lines + 1, ends + 1, out + kFirst.size()))
     return false;
-  fast_take(run, lines[0], ends[0]);
-  fast_take(run, lines[1], ends[1]);
+  fast_take(in, lines[0], ends[0]);
+  fast_take(in, lines[1], ends[1]);
   return true;
 }
 

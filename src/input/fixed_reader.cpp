@@ -7,10 +7,10 @@
 #include <string>
 
 #include "input/byteclass.h"
+#include "input/card_input.h"
 #include "input/forstuff.h"
 #include "input/reader_internal.h"
 #include "input/realscan.h"
-#include "zemb.h"
 
 namespace zemb {
 
@@ -96,7 +96,7 @@ std::string trimmed(const char* s, size_t n) {
 
 // A number field whose reader stopped before the end of its text, which therefore was dropped
 // in silence: 3.0F7 gives 3.0, 3,0E7 gives 3.0, x3.0E7 gives 0.0.
-[[gnu::noinline]] void field_not_whole(Run& run, const FieldSpot& spot, size_t taken,
+[[gnu::noinline]] void field_not_whole(CardInput& in, const FieldSpot& spot, size_t taken,
                                        const std::string& value) {
   const char* text = spot.text;
   const size_t len = std::strlen(text);
@@ -114,24 +114,25 @@ std::string trimmed(const char* s, size_t n) {
     message += " (a blank ends a number)";
   else if (next == 'O' || next == 'o')
     message += " (the letter O is not a zero)";
-  diagnose(run, Severity::kWarning, spot.column + static_cast<int32_t>(rest), message);
+  diagnose(in, Severity::kWarning, spot.column + static_cast<int32_t>(rest), message);
 }
 
 // A real beyond single precision: the model file, whose reals are single, holds infinity.
-[[gnu::noinline]] void fixed_real_beyond_single(Run& run, const FieldSpot& spot, double value) {
+[[gnu::noinline]] void fixed_real_beyond_single(CardInput& in, const FieldSpot& spot,
+                                                double value) {
   const char* text = spot.text;
   int32_t lead = 0;
   while (text[lead] == ' ' || text[lead] == '\t') ++lead;
-  diagnose(run, Severity::kWarning, spot.column + lead,
+  diagnose(in, Severity::kWarning, spot.column + lead,
            field_name(spot) + ": " + quoted(trimmed(text, std::strlen(text))) +
                " is beyond single precision: read as " + (value < 0 ? "-infinity" : "infinity"));
 }
 
 // Columns are counted per character, so a tab shifts every field after it.
-[[gnu::noinline]] void tab_in_fixed_card(Run& run) {
-  const void* tab = std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len));
-  diagnose(run, Severity::kWarning,
-           static_cast<int32_t>(static_cast<const char*>(tab) - run.reader.card),
+[[gnu::noinline]] void tab_in_fixed_card(CardInput& in) {
+  const void* tab = std::memchr(in.reader.card, '\t', static_cast<size_t>(in.reader.card_len));
+  diagnose(in, Severity::kWarning,
+           static_cast<int32_t>(static_cast<const char*>(tab) - in.reader.card),
            "tab in a fixed-column card: it counts as one column, so the fields after it are "
            "shifted; use blanks");
 }
@@ -165,13 +166,13 @@ char ruler_mark(int column) {
 
 // The listing of a fixed-column card: its text over a column ruler, then each stored field with
 // its name, columns, text and the value it gives.
-[[gnu::noinline]] void echo_fixed_card(Run& run, const char* format, const char* names) {
-  if (echo_skips_card(run)) return;
-  const char* card = run.reader.card;
-  const int32_t len = run.reader.card_len;
+[[gnu::noinline]] void echo_fixed_card(CardInput& in, const char* format, const char* names) {
+  if (echo_skips_card(in)) return;
+  const char* card = in.reader.card;
+  const int32_t len = in.reader.card_len;
   std::string text =
-      (run.inpln < 10000 ? std::string(5 - std::to_string(run.inpln).size(), ' ') : std::string()) +
-      std::to_string(run.inpln) + ": fixed card \"" + format + "\"\n      |";
+      (in.inpln < 10000 ? std::string(5 - std::to_string(in.inpln).size(), ' ') : std::string()) +
+      std::to_string(in.inpln) + ": fixed card \"" + format + "\"\n      |";
   for (int32_t k = 0; k < len; ++k) {
     const auto c = static_cast<unsigned char>(card[k]);
     text += (c < 32 && c != '\t') || c == 127 ? '?' : static_cast<char>(c);
@@ -229,7 +230,7 @@ char ruler_mark(int column) {
       text += "        " + name + " " + columns + quoted(field) + " = " + value + "\n";
     }
   }
-  echo_text(run, text);
+  echo_text(in, text);
 }
 
 // Stores the k-th item of a descriptor token, into the token's array or through the item's
@@ -245,38 +246,38 @@ void store(void* array, void* dest, int k, T v) {
 
 }  // namespace
 
-void name_fields(Run& run, const char* names) {
-  run.diag.card_names = names;
+void name_fields(CardInput& in, const char* names) {
+  in.diag.card_names = names;
 }
 
 namespace {
 
 // for_fscanf over a va_list. A free-format card is read so too ("A80"), where a tab is one more
 // blank between values rather than a column.
-void read_fixed_card(Run& run, bool free_format, const char* format, va_list ap) {
-  if (run.reader.comma_pending) [[unlikely]]
-    values_left_after_comma(run);
+void read_fixed_card(CardInput& in, bool free_format, const char* format, va_list ap) {
+  if (in.reader.comma_pending) [[unlikely]]
+    values_left_after_comma(in);
   bool hit_eof;
-  if (!read_card(run, false, run.reader.card, &run.reader.card_len, &hit_eof))
-    premature_end(run, false);
-  ++run.inpln;
-  run.reader.last_card_free = false;
+  if (!read_card(in, false, in.reader.card, &in.reader.card_len, &hit_eof))
+    premature_end(in, false);
+  ++in.inpln;
+  in.reader.last_card_free = false;
   // A NUL ends the card as it ends a free-field line: the columns after it are blank.
-  if (run.fpin.last_had_control())
-    run.reader.card_len = control_bytes(run, run.reader.card, run.reader.card_len);
+  if (in.fpin.last_had_control())
+    in.reader.card_len = control_bytes(in, in.reader.card, in.reader.card_len);
   // The cards read to find the deck's format are read again, as what they turn out to be: a tab
   // matters in fixed columns only.
-  if (!free_format && !run.diag.echo_quiet &&
-      std::memchr(run.reader.card, '\t', static_cast<size_t>(run.reader.card_len)))
-    tab_in_fixed_card(run);
-  run.reader.card_format = format;
-  const char* const names = run.diag.card_names;
-  run.diag.card_names = nullptr;
-  if (run.diag.mode == DeckMode::kEcho) echo_fixed_card(run, format, names);
+  if (!free_format && !in.diag.echo_quiet &&
+      std::memchr(in.reader.card, '\t', static_cast<size_t>(in.reader.card_len)))
+    tab_in_fixed_card(in);
+  in.reader.card_format = format;
+  const char* const names = in.diag.card_names;
+  in.diag.card_names = nullptr;
+  if (in.diag.lists_cards()) echo_fixed_card(in, format, names);
   int item = 0;  // the value-storing items read so far, for the names of fields
-  const char* card = run.reader.card;
+  const char* card = in.reader.card;
   int32_t col = 0;
-  const int32_t len = run.reader.card_len;
+  const int32_t len = in.reader.card_len;
 
   const char* f = format;
   for (;;) {
@@ -310,40 +311,40 @@ void read_fixed_card(Run& run, bool free_format, const char* format, va_list ap)
       int keep = take < kFieldMax ? take : kFieldMax;
       std::memcpy(field, card + col, static_cast<size_t>(keep));
       field[keep] = '\0';
-      run.reader.card_col = col;
+      in.reader.card_col = col;
       col += take;
       if (!stores) continue;
       void* dest = array_form ? nullptr : va_arg(ap, void*);
-      const FieldSpot spot{format, names, item++, run.reader.card_col, take, field};
+      const FieldSpot spot{format, names, item++, in.reader.card_col, take, field};
       const char* stop;
       size_t taken;
       switch (letter) {
         case 'I': {
           const int32_t v = field_integer(field, &stop);
           store(array, dest, k, v);
-          if (!blank_from(stop)) field_not_whole(run, spot, stop - field, std::to_string(v));
+          if (!blank_from(stop)) field_not_whole(in, spot, stop - field, std::to_string(v));
           break;
         }
         case 'i': {
           const auto v = static_cast<int16_t>(field_integer(field, &stop));
           store(array, dest, k, v);
-          if (!blank_from(stop)) field_not_whole(run, spot, stop - field, std::to_string(v));
+          if (!blank_from(stop)) field_not_whole(in, spot, stop - field, std::to_string(v));
           break;
         }
         case 'F': {
           const double v = field_real(field, &taken);
           store(array, dest, k, v);
-          if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
+          if (!blank_from(field + taken)) field_not_whole(in, spot, taken, real_text(v));
           if (std::isinf(single_through_double(v))) [[unlikely]]
-            fixed_real_beyond_single(run, spot, v);
+            fixed_real_beyond_single(in, spot, v);
           break;
         }
         case 'f': {
           const float v = single_through_double(field_real(field, &taken));
           store(array, dest, k, v);
-          if (!blank_from(field + taken)) field_not_whole(run, spot, taken, real_text(v));
+          if (!blank_from(field + taken)) field_not_whole(in, spot, taken, real_text(v));
           if (std::isinf(v)) [[unlikely]]
-            fixed_real_beyond_single(run, spot, v);
+            fixed_real_beyond_single(in, spot, v);
           break;
         }
         case 'A': {
@@ -363,22 +364,22 @@ void read_fixed_card(Run& run, bool free_format, const char* format, va_list ap)
     }
     while (*f != ' ' && *f != '\0') ++f;
   }
-  run.reader.card_col = -1;
+  in.reader.card_col = -1;
 }
 
 }  // namespace
 
-void readers::read_free_format_card(Run& run, const char* format, ...) {
+void readers::read_free_format_card(CardInput& in, const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  read_fixed_card(run, true, format, ap);
+  read_fixed_card(in, true, format, ap);
   va_end(ap);
 }
 
-void for_fscanf_unchecked(Run& run, const char* format, ...) {
+void for_fscanf_unchecked(CardInput& in, const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  read_fixed_card(run, false, format, ap);
+  read_fixed_card(in, false, format, ap);
   va_end(ap);
 }
 
@@ -420,9 +421,9 @@ double field_real(const char* ascii, size_t* taken) {
 
 }  // namespace
 
-bool fixed_item(const Run& run, int item, double* value, int32_t* column) {
-  const char* f = run.reader.card_format;
-  if (!f || run.reader.last_card_free) return false;
+bool fixed_item(const CardInput& in, int item, double* value, int32_t* column) {
+  const char* f = in.reader.card_format;
+  if (!f || in.reader.last_card_free) return false;
   int32_t col = 0;
   for (int stored = 0;;) {
     DescriptorToken token;
@@ -432,9 +433,9 @@ bool fixed_item(const Run& run, int item, double* value, int32_t* column) {
     for (int k = 0; k < token.repeat; ++k, col += width) {
       if (!stores_value(letter)) continue;
       if (stored++ != item) continue;
-      const int32_t len = run.reader.card_len;
+      const int32_t len = in.reader.card_len;
       const int32_t take = std::max(0, std::min(width, std::min(kFieldMax, len - col)));
-      const std::string field(run.reader.card + std::min(col, len), static_cast<size_t>(take));
+      const std::string field(in.reader.card + std::min(col, len), static_cast<size_t>(take));
       const char* stop;
       size_t taken;
       if (letter == 'I')

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "input/byteclass.h"
+#include "input/card_input.h"
 #include "input/forstuff.h"
 #include "input/reader_internal.h"
 #include "input/realscan.h"
-#include "zemb.h"
 
 namespace zemb {
 
@@ -59,50 +59,50 @@ int32_t values_on(const char* line);
 // meant as a decimal point: that comma made one value two, and every later one moved on.
 }  // namespace
 
-[[gnu::noinline]] void readers::values_left_after_comma(Run& run) {
-  run.reader.comma_pending = false;
-  const char* line = run.reader.for_line;
-  const int32_t len = run.reader.for_len, at = run.reader.for_ptr;
-  if (!run.reader.last_card_free || at <= 0 || at >= len) return;
+[[gnu::noinline]] void readers::values_left_after_comma(CardInput& in) {
+  in.reader.comma_pending = false;
+  const char* line = in.reader.for_line;
+  const int32_t len = in.reader.for_len, at = in.reader.for_ptr;
+  if (!in.reader.last_card_free || at <= 0 || at >= len) return;
   const int32_t left = values_on(line + at);
   const int32_t comma = decimal_comma(line, len, at + 1);
   if (left == 0 || comma < 0) return;
   // Told once, however often the line is read.
-  const int64_t card_at = run.diag.card_at;
-  run.diag.card_at = run.reader.comma_line_at;
-  diagnose(run, Severity::kWarning, comma,
+  const int64_t card_at = in.diag.card_at;
+  in.diag.card_at = in.reader.comma_line_at;
+  diagnose(in, Severity::kWarning, comma,
            "a comma here " + comma_text(line, len, comma) + ": the card holds " +
                std::to_string(left) + (left == 1 ? " value" : " values") + " more than its fields");
-  run.diag.card_at = card_at;
+  in.diag.card_at = card_at;
 }
 
 namespace {
 
-[[gnu::noinline]] void note_decimal_comma(Run& run) {
-  if (decimal_comma(run.reader.for_line, run.reader.for_len, run.reader.for_len) < 0) return;
-  run.reader.comma_pending = true;
-  run.reader.comma_line_at = run.diag.card_at;
+[[gnu::noinline]] void note_decimal_comma(CardInput& in) {
+  if (decimal_comma(in.reader.for_line, in.reader.for_len, in.reader.for_len) < 0) return;
+  in.reader.comma_pending = true;
+  in.reader.comma_line_at = in.diag.card_at;
 }
 
 }  // namespace
 
-void for_newline(Run& run) {
-  if (run.reader.comma_pending) [[unlikely]]
-    values_left_after_comma(run);
+void for_newline(CardInput& in) {
+  if (in.reader.comma_pending) [[unlikely]]
+    values_left_after_comma(in);
   bool hit_eof;
-  read_card(run, true, run.reader.for_line, &run.reader.for_len, &hit_eof);
-  if (hit_eof) premature_end(run, true);
-  run.reader.for_ptr = 0;
-  ++run.inpln;
-  run.reader.last_card_free = true;
+  read_card(in, true, in.reader.for_line, &in.reader.for_len, &hit_eof);
+  if (hit_eof) premature_end(in, true);
+  in.reader.for_ptr = 0;
+  ++in.inpln;
+  in.reader.last_card_free = true;
   // The line is a C string to the scanners: a NUL byte in it ends it there.
-  if (run.fpin.last_had_control())
-    run.reader.for_len = control_bytes(run, run.reader.for_line, run.reader.for_len);
-  if (run.diag.mode == DeckMode::kEcho) echo_free_line(run, !run.diag.continuing);
-  run.diag.record_line = run.inpln;
-  run.diag.record_values = 0;
-  if (std::memchr(run.reader.for_line, ',', static_cast<size_t>(run.reader.for_len))) [[unlikely]]
-    note_decimal_comma(run);
+  if (in.fpin.last_had_control())
+    in.reader.for_len = control_bytes(in, in.reader.for_line, in.reader.for_len);
+  if (in.diag.lists_cards()) echo_free_line(in, !in.diag.continuing);
+  in.diag.record_line = in.inpln;
+  in.diag.record_values = 0;
+  if (std::memchr(in.reader.for_line, ',', static_cast<size_t>(in.reader.for_len))) [[unlikely]]
+    note_decimal_comma(in);
 }
 
 namespace {
@@ -161,8 +161,8 @@ bool only_integers(const char* line) {
   return true;
 }
 
-[[gnu::noinline]] void report_continuation(Run& run, const std::string& hint) {
-  const Diagnostics& d = run.diag;
+[[gnu::noinline]] void report_continuation(CardInput& in, const std::string& hint) {
+  const Diagnostics& d = in.diag;
   std::string what = d.record ? std::string("the ") + d.record->name : "the record";
   std::string value;
   int32_t k = 0;
@@ -170,81 +170,81 @@ bool only_integers(const char* line) {
     for (const char* const* n = d.record->names; *n && k <= d.record_values; ++n, ++k)
       if (k == d.record_values) value = *n;
   if (value.empty()) value = "value " + std::to_string(d.record_values + 1);
-  diagnose_here(run, Severity::kWarning,
+  diagnose_here(in, Severity::kWarning,
                 "Premature End Of Line: " + what + " of line " + std::to_string(d.record_line) +
-                    " goes on here; " + value + " taken from line " + std::to_string(run.inpln) +
+                    " goes on here; " + value + " taken from line " + std::to_string(in.inpln) +
                     hint);
 }
 
 // Moves for_ptr to the next character that can start a number, reading further lines as
 // needed (with the once-per-run warning that a record went on to the next line), and returns
 // where it is.
-[[gnu::noinline]] const char* find_number_on_next_lines(Run& run, NumberStarts starts) {
+[[gnu::noinline]] const char* find_number_on_next_lines(CardInput& in, NumberStarts starts) {
   bool continued = false;
   std::string hint;
   for (;;) {
-    if (run.reader.for_ptr < 0 || run.reader.for_ptr >= run.reader.for_len) {
-      console_warning(run, 1);
-      const int32_t first_line = run.diag.record_line;
-      const int32_t on_line = values_on(run.reader.for_line);
+    if (in.reader.for_ptr < 0 || in.reader.for_ptr >= in.reader.for_len) {
+      console_warning(in, 1);
+      const int32_t first_line = in.diag.record_line;
+      const int32_t on_line = values_on(in.reader.for_line);
       // A nodal section one card short reads the element group card as its last nodal card.
-      if (run.diag.record && run.diag.record->before_group_card && run.diag.record_values == 0 &&
-          on_line < 10 && only_integers(run.reader.for_line) && run.reader.for_ptr >= 0)
+      if (in.diag.record && in.diag.record->before_group_card && in.diag.record_values == 0 &&
+          on_line < 10 && only_integers(in.reader.for_line) && in.reader.for_ptr >= 0)
         hint = "; line " + std::to_string(first_line) + " holds " + std::to_string(on_line) +
                " integers, as an element group card does: is a nodal card missing (NUMNP " +
-               std::to_string(run.mhdr.nnodes) + ")?";
-      const int32_t values = run.diag.record_values + on_line;
-      continued = run.reader.for_ptr >= 0;
-      run.diag.continuing = continued;
-      for_newline(run);
-      run.diag.continuing = false;
-      run.diag.record_line = first_line;
-      run.diag.record_values = values;
+               std::to_string(in.nodes_declared()) + ")?";
+      const int32_t values = in.diag.record_values + on_line;
+      continued = in.reader.for_ptr >= 0;
+      in.diag.continuing = continued;
+      for_newline(in);
+      in.diag.continuing = false;
+      in.diag.record_line = first_line;
+      in.diag.record_values = values;
     }
-    const char* line = run.reader.for_line;
-    const char* p = line + run.reader.for_ptr;
+    const char* line = in.reader.for_line;
+    const char* p = line + in.reader.for_ptr;
     while (!bytes::has(*p, starts)) ++p;
     if (*p != '\0') {
-      run.reader.for_ptr = static_cast<int32_t>(p - line);
-      if (continued) report_continuation(run, hint);
+      in.reader.for_ptr = static_cast<int32_t>(p - line);
+      if (continued) report_continuation(in, hint);
       return p;
     }
-    run.reader.for_ptr = run.reader.for_len;  // a NUL is the end of the line, wherever it stands
+    in.reader.for_ptr = in.reader.for_len;  // a NUL is the end of the line, wherever it stands
   }
 }
 
 // The common case, kept small enough to inline: the number is on the current line.
-inline const char* find_number(Run& run, NumberStarts starts) {
-  if (run.reader.for_ptr >= 0) {
-    const char* line = run.reader.for_line;
-    const char* p = line + run.reader.for_ptr;
+inline const char* find_number(CardInput& in, NumberStarts starts) {
+  if (in.reader.for_ptr >= 0) {
+    const char* line = in.reader.for_line;
+    const char* p = line + in.reader.for_ptr;
     while (!bytes::has(*p, starts)) ++p;
     if (*p != '\0') {
-      run.reader.for_ptr = static_cast<int32_t>(p - line);
+      in.reader.for_ptr = static_cast<int32_t>(p - line);
       return p;
     }
   }
-  return find_number_on_next_lines(run, starts);
+  return find_number_on_next_lines(in, starts);
 }
 
 // A token that its reader cannot take: the run ends, a check reports it and goes on after
 // the token. for_ptr stands on the first character that does not fit.
-[[gnu::noinline]] void bad_token(Run& run, int errnum, const char* start) {
-  const char* end = run.reader.for_line + run.reader.for_ptr;
+[[gnu::noinline]] void bad_token(CardInput& in, int errnum, const char* start) {
+  const char* end = in.reader.for_line + in.reader.for_ptr;
   while (!ends_free_token(*end)) ++end;
   const std::string token(start, static_cast<size_t>(end - start));
   const char* hint = errnum == 3 ? "an integer field takes an optional sign and digits only"
                                  : "a real takes digits, a point and an exponent only";
   std::string message = std::string(error_text(errnum)) + " " + quoted(token) + ": " + hint;
-  const char* line = run.reader.for_line;
-  const int32_t comma = decimal_comma(line, run.reader.for_len, static_cast<int32_t>(start - line));
+  const char* line = in.reader.for_line;
+  const int32_t comma = decimal_comma(line, in.reader.for_len, static_cast<int32_t>(start - line));
   if (comma >= 0)
     message += "; the comma at column " + std::to_string(comma + 1) + " " +
-               comma_text(line, run.reader.for_len, comma);
-  console_error(run, errnum);
-  diagnose_here(run, Severity::kError, message);
-  if (run.diag.mode == DeckMode::kTranslate) fail(run);
-  run.reader.for_ptr = static_cast<int32_t>(end - run.reader.for_line);
+               comma_text(line, in.reader.for_len, comma);
+  console_error(in, errnum);
+  diagnose_here(in, Severity::kError, message);
+  if (in.diag.fault_ends_run()) in.end_run();
+  in.reader.for_ptr = static_cast<int32_t>(end - in.reader.for_line);
 }
 
 }  // namespace
@@ -255,26 +255,26 @@ const char* value_on_line(const char* line, int32_t index, int32_t* count) {
 
 // The line ends in a NUL at for_len, which the scans below use as their stop.
 
-int32_t for_getlong(Run& run) {
-  const char* p = find_number(run, kLongStarts);
-  const char* line = run.reader.for_line;
+int32_t for_getlong(CardInput& in) {
+  const char* p = find_number(in, kLongStarts);
+  const char* line = in.reader.for_line;
   const ParsedNumber n = scan_number(p, NumberForm::kInteger);
   const char* q = n.empty() ? n.after_sign : n.end;
   // After its first character the token may hold digits only.
-  run.reader.for_ptr = static_cast<int32_t>(q - line);
-  if (!ends_free_token(*q)) bad_token(run, 3, p);
+  in.reader.for_ptr = static_cast<int32_t>(q - line);
+  if (!ends_free_token(*q)) bad_token(in, 3, p);
   const auto value = static_cast<int32_t>(n.bits32());
-  if (run.diag.mode == DeckMode::kEcho) echo_value(run, p, q, std::to_string(value));
+  if (in.diag.lists_cards()) echo_value(in, p, q, std::to_string(value));
   return value;
 }
 
 namespace {
 
 // for_getfloat without the listing; *token is where the number starts.
-inline float free_real(Run& run, const char** token) {
-  const char* start = find_number(run, kFloatStarts);
+inline float free_real(CardInput& in, const char** token) {
+  const char* start = find_number(in, kFloatStarts);
   *token = start;
-  const char* line = run.reader.for_line;
+  const char* line = in.reader.for_line;
   const char* p;
   bool exponent;
   float value = single_through_double(scan_real(start, true, &p, &exponent));
@@ -294,37 +294,37 @@ inline float free_real(Run& run, const char** token) {
         exponent = false;
         continue;
       }
-      run.reader.for_ptr = static_cast<int32_t>(p - line);
-      for_war(run, 2);
+      in.reader.for_ptr = static_cast<int32_t>(p - line);
+      for_war(in, 2);
       break;
     }
-    run.reader.for_ptr = static_cast<int32_t>(p - line);
-    bad_token(run, 4, start);
+    in.reader.for_ptr = static_cast<int32_t>(p - line);
+    bad_token(in, 4, start);
     return value;
   }
-  run.reader.for_ptr = static_cast<int32_t>(p - line);
+  in.reader.for_ptr = static_cast<int32_t>(p - line);
   return value;
 }
 
 // A real beyond single precision, which is held as infinity; told at its token.
-[[gnu::noinline]] void free_real_beyond_single(Run& run, const char* token, float value) {
-  const char* line = run.reader.for_line;
-  const char* end = line + run.reader.for_ptr;
+[[gnu::noinline]] void free_real_beyond_single(CardInput& in, const char* token, float value) {
+  const char* line = in.reader.for_line;
+  const char* end = line + in.reader.for_ptr;
   if (end <= token) end = token + 1;
-  diagnose(run, Severity::kWarning, static_cast<int32_t>(token - line),
+  diagnose(in, Severity::kWarning, static_cast<int32_t>(token - line),
            quoted(std::string_view(token, static_cast<size_t>(end - token))) +
                " is beyond single precision: read as " + (value < 0 ? "-infinity" : "infinity"));
 }
 
 }  // namespace
 
-double for_getfloat(Run& run) {
+double for_getfloat(CardInput& in) {
   const char* token;
-  const float value = free_real(run, &token);
+  const float value = free_real(in, &token);
   if (std::isinf(value)) [[unlikely]]
-    free_real_beyond_single(run, token, value);
-  if (run.diag.mode == DeckMode::kEcho)
-    echo_value(run, token, run.reader.for_line + run.reader.for_ptr, real_text(value));
+    free_real_beyond_single(in, token, value);
+  if (in.diag.lists_cards())
+    echo_value(in, token, in.reader.for_line + in.reader.for_ptr, real_text(value));
   return value;
 }
 

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "input/byteclass.h"
+#include "input/card_input.h"
 #include "input/forstuff.h"
 #include "input/reader_internal.h"
 #include "input/realscan.h"
-#include "zemb.h"
 
 namespace zemb {
 
-void read_free_card(Run& run, char text[81]) {
-  readers::read_free_format_card(run, "A80", text);
+void read_free_card(CardInput& in, char text[81]) {
+  readers::read_free_format_card(in, "A80", text);
   for (char* c = text; *c; ++c)
     if (*c == ',') *c = ' ';
 }
@@ -171,8 +171,8 @@ const char* integer_hint(const ScanTrace& t, char next) {
 }
 
 // A field whose token the scan took only in part: what it stored, and what became of the rest.
-void report_part_taken(Run& run, const char* text, const char* names, const ScanTrace* trace, int k,
-                       int fields) {
+void report_part_taken(CardInput& in, const char* text, const char* names, const ScanTrace* trace,
+                       int k, int fields) {
   const ScanTrace& t = trace[k];
   const std::string token = token_at(text, t.start), rest = token_at(text, t.stop);
   std::string message =
@@ -187,27 +187,27 @@ void report_part_taken(Run& run, const char* text, const char* names, const Scan
                left_at_zero(names, k + 1, fields);
   }
   message += integer_hint(t, text[t.stop]);
-  diagnose(run, Severity::kWarning, t.stop, message);
+  diagnose(in, Severity::kWarning, t.stop, message);
 }
 
 // A number whose exponent letter has no digits keeps the value of its digits; a number behind it
 // is the next field's.
-void report_bare_exponent(Run& run, const char* text, const char* names, const ScanTrace* trace,
-                          int k, int fields) {
+void report_bare_exponent(CardInput& in, const char* text, const char* names,
+                          const ScanTrace* trace, int k, int fields) {
   const ScanTrace& t = trace[k];
   std::string message = free_field_name(names, k) + ": " + quoted(token_at(text, t.start)) +
                         " read as " + stored_text(t) + ": its exponent letter has no digits";
   if (k + 1 < fields && trace[k + 1].stored && text[t.stop] != '\0')
     message += "; " + quoted(token_at(text, trace[k + 1].start)) + " is read as " +
                free_field_name(names, k + 1) + " (a blank ends a number)";
-  diagnose(run, Severity::kWarning, t.bare_exponent, message);
+  diagnose(in, Severity::kWarning, t.bare_exponent, message);
 }
 
 // Text beyond column 80, which the scan never sees, where it cut a value or where the scan
 // wanted more fields than the 80 columns held.
-void report_beyond_column_80(Run& run, const char* names, const ScanTrace* trace, int fields) {
-  const char* card = run.reader.card;
-  const int32_t len = run.reader.card_len;
+void report_beyond_column_80(CardInput& in, const char* names, const ScanTrace* trace, int fields) {
+  const char* card = in.reader.card;
+  const int32_t len = in.reader.card_len;
   auto separator = [](char c) { return c == ',' || is_scan_blank(c); };
   int32_t from = kFreeColumns;
   while (from < len && separator(card[from])) ++from;
@@ -235,11 +235,11 @@ void report_beyond_column_80(Run& run, const char* names, const ScanTrace* trace
                " from the part before it";
   if (starved >= 0)
     message += (cut >= 0 ? ", and " : ", so ") + left_at_zero(names, starved, fields);
-  diagnose(run, Severity::kWarning, kFreeColumns, message);
+  diagnose(in, Severity::kWarning, kFreeColumns, message);
 }
 
 // Every field of a free-format card that the scan did not take whole, each at its column.
-[[gnu::noinline]] void report_free_card(Run& run, const char* text, const char* names,
+[[gnu::noinline]] void report_free_card(CardInput& in, const char* text, const char* names,
                                         const ScanTrace* trace, int fields) {
   for (int k = 0; k < fields; ++k) {
     const ScanTrace& t = trace[k];
@@ -247,28 +247,28 @@ void report_beyond_column_80(Run& run, const char* names, const ScanTrace* trace
     const std::string token = token_at(text, t.start);
     const std::string name = free_field_name(names, k);
     if (!t.stored) {
-      diagnose(run, Severity::kWarning, t.start,
+      diagnose(in, Severity::kWarning, t.start,
                name + ": " + quoted(token) +
                    " is not a number; the scan of the card stops there, so " +
                    left_at_zero(names, k, fields) + integer_hint(t, text[t.start]));
       break;
     }
     if (t.beyond)
-      diagnose(run, Severity::kWarning, t.start,
+      diagnose(in, Severity::kWarning, t.start,
                name + ": " + quoted(token) + " is beyond " + (t.kind == 'l' ? "32" : "16") +
                    " bits: read as " + stored_text(t));
     if (t.infinite)
       diagnose(
-          run, Severity::kWarning, t.start,
+          in, Severity::kWarning, t.start,
           name + ": " + quoted(token) + " is beyond single precision: read as " + stored_text(t));
     if (!is_scan_blank(text[t.stop]) && text[t.stop] != '\0') {
-      report_part_taken(run, text, names, trace, k, fields);
+      report_part_taken(in, text, names, trace, k, fields);
       if (k + 1 < fields && !trace[k + 1].stored) break;  // told with this field
     } else if (t.bare_exponent >= 0) {
-      report_bare_exponent(run, text, names, trace, k, fields);
+      report_bare_exponent(in, text, names, trace, k, fields);
     }
   }
-  if (run.reader.card_len > kFreeColumns) report_beyond_column_80(run, names, trace, fields);
+  if (in.reader.card_len > kFreeColumns) report_beyond_column_80(in, names, trace, fields);
 }
 
 bool whole_scan(const char* text, const ScanTrace* trace, int fields) {
@@ -297,17 +297,17 @@ int free_scan(const char* text, const char* format, ...) {
   return stored;
 }
 
-int free_card(Run& run, const char* names, const char* format, ...) {
+int free_card(CardInput& in, const char* names, const char* format, ...) {
   char text[kFreeColumns + 1];
-  read_free_card(run, text);
+  read_free_card(in, text);
   ScanTrace trace[kScanFields];
   va_list ap;
   va_start(ap, format);
   const int stored = scan_free_text(text, format, ap, trace);
   va_end(ap);
   const int fields = conversions(format);
-  if (!whole_scan(text, trace, fields) || run.reader.card_len > kFreeColumns)
-    report_free_card(run, text, names, trace, fields);
+  if (!whole_scan(text, trace, fields) || in.reader.card_len > kFreeColumns)
+    report_free_card(in, text, names, trace, fields);
   return stored;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "input/byteclass.h"
+#include "input/card_input.h"
 #include "input/forstuff.h"
 #include "input/reader_internal.h"
-#include "zemb.h"
 
 namespace zemb {
 
@@ -26,19 +26,19 @@ namespace readers {
 // A Ctrl-Z ends the deck, as it ends a DOS text file, and the console never says so: when the
 // deck goes on behind it, the cards there are lost without a word. Told where the read that
 // ran into it stands, on the line that holds the Ctrl-Z.
-void ctrl_z_reached(Run& run, bool free_field, int32_t column) {
-  const std::optional<Deck::CtrlZCut> cut = run.fpin.take_ctrl_z_cut();
+void ctrl_z_reached(CardInput& in, bool free_field, int32_t column) {
+  const std::optional<Deck::CtrlZCut> cut = in.fpin.take_ctrl_z_cut();
   if (!cut) return;
   const std::string bytes = std::to_string(cut->rest) + (cut->rest == 1 ? " byte" : " bytes");
-  ++run.inpln;
-  run.reader.last_card_free = free_field;
-  diagnose(run, Severity::kWarning, column,
+  ++in.inpln;
+  in.reader.last_card_free = free_field;
+  diagnose(in, Severity::kWarning, column,
            "byte 0x1A (Ctrl-Z) ends the deck there; the rest of the deck after it (" + bytes +
                ") is ignored");
-  --run.inpln;  // the line counter counts lines read
+  --in.inpln;  // the line counter counts lines read
 }
 
-int32_t control_bytes(Run& run, const char* text, int32_t len) {
+int32_t control_bytes(CardInput& in, const char* text, int32_t len) {
   int32_t first = -1, count = 0, end = len;
   for (int32_t k = 0; k < len; ++k) {
     if (!is_deck_control(text[k])) continue;
@@ -52,17 +52,17 @@ int32_t control_bytes(Run& run, const char* text, int32_t len) {
     std::string message = std::string("byte ") + code + " cannot be deck text";
     if (text[first] == '\0') message += "; a NUL ends the card there";
     if (count > 1) message += " (" + std::to_string(count - 1) + " more on this card)";
-    diagnose(run, Severity::kWarning, first, message);
+    diagnose(in, Severity::kWarning, first, message);
   }
   return end;
 }
 
 // The console's warning, once a kind and run.
-void console_warning(Run& run, int errnum) {
-  if ((run.reader.warned & errnum) == 0)
-    run.con.printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(run.inpln),
-                   warning_text(errnum));
-  run.reader.warned = static_cast<uint16_t>(run.reader.warned | errnum);
+void console_warning(CardInput& in, int errnum) {
+  if ((in.reader.warned & errnum) == 0)
+    in.console_printf("\a** Warning, input line #%ld: %s\n", static_cast<long>(in.inpln),
+                      warning_text(errnum));
+  in.reader.warned = static_cast<uint16_t>(in.reader.warned | errnum);
 }
 
 const char* error_text(int errnum) {
@@ -76,29 +76,30 @@ const char* error_text(int errnum) {
   return errnum >= 0 && errnum <= 6 ? kText[errnum] : "Unknown error";
 }
 
-void console_error(Run& run, int errnum) {
-  run.con.printf(" ### Input error at line #%ld: %s\n     Use \"free format\" input if possible\n",
-                 static_cast<long>(run.inpln), error_text(errnum));
+void console_error(CardInput& in, int errnum) {
+  in.console_printf(
+      " ### Input error at line #%ld: %s\n     Use \"free format\" input if possible\n",
+      static_cast<long>(in.inpln), error_text(errnum));
 }
 
 // The end of the deck where a card or the rest of a record was due. The console names the last
 // line read; the diagnostic points past it, at what the deck holds there.
-void premature_end(Run& run, bool free_field) {
-  console_error(run, 1);
-  ++run.inpln;
-  run.reader.last_card_free = free_field;
+void premature_end(CardInput& in, bool free_field) {
+  console_error(in, 1);
+  ++in.inpln;
+  in.reader.last_card_free = free_field;
   if (free_field) {
-    run.reader.for_ptr = run.reader.for_len;
+    in.reader.for_ptr = in.reader.for_len;
   } else {
-    run.reader.card_len = 0;
-    run.reader.card[0] = '\0';
+    in.reader.card_len = 0;
+    in.reader.card[0] = '\0';
   }
-  const bool unended = free_field && run.reader.for_len > 0;
-  diagnose(run, Severity::kError, unended ? run.reader.for_len : -1,
+  const bool unended = free_field && in.reader.for_len > 0;
+  diagnose(in, Severity::kError, unended ? in.reader.for_len : -1,
            unended ? "Premature End Of File: the last line has no line feed"
                    : "Premature End Of File: the deck ends where a card is due");
-  --run.inpln;  // the line counter counts lines read
-  fail(run);
+  --in.inpln;  // the line counter counts lines read
+  in.end_run();
 }
 
 }  // namespace readers
@@ -107,15 +108,15 @@ using readers::console_error;
 using readers::console_warning;
 using readers::error_text;
 
-void for_war(Run& run, int errnum) {
-  console_warning(run, errnum);
-  diagnose_here(run, Severity::kWarning, warning_text(errnum));
+void for_war(CardInput& in, int errnum) {
+  console_warning(in, errnum);
+  diagnose_here(in, Severity::kWarning, warning_text(errnum));
 }
 
-void for_err(Run& run, int errnum) {
-  console_error(run, errnum);
-  diagnose_here(run, Severity::kError, error_text(errnum));
-  fail(run);
+void for_err(CardInput& in, int errnum) {
+  console_error(in, errnum);
+  diagnose_here(in, Severity::kError, error_text(errnum));
+  in.end_run();
 }
 
 }  // namespace zemb

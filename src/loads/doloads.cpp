@@ -6,10 +6,10 @@
 #include <string>
 
 #include "check/check.h"
-#include "driver/pool.h"
 #include "input/diagnostics.h"
 #include "input/forstuff.h"
 #include "loads/loads.h"
+#include "pool/pool.h"
 
 namespace zemb {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/pool.h"
+#include "pool/pool.h"
 
 namespace zemb {
 

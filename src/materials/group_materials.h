@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/pool.h"
+#include "pool/pool.h"
 #include "zemb.h"
 
 namespace zemb {

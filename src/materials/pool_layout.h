@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "driver/pool.h"
+#include "pool/pool.h"
 #include "zemb.h"
 
 namespace zemb {

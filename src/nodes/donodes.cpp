@@ -10,8 +10,8 @@
 #include "check/check.h"
 #include "check/model_check.h"
 #include "input/forstuff.h"
-#include "nodes/node_spool.h"
 #include "nodes/nodal_card.h"
+#include "nodes/node_spool.h"
 #include "nodes/nodes.h"
 
 namespace zemb {
@@ -112,7 +112,7 @@ uint32_t wrap(int64_t v) {
 
 void donodes(Run& run) {
   run.diag.record = &kNodalRecord;
-  if (run.diag.mode == DeckMode::kCheck && !run.checks.model) start_model_check(run);
+  if (run.diag.checks_model() && !run.checks.model) start_model_check(run);
   int64_t nnodes = run.mhdr.nnodes;
   const int64_t fpos = run.fpin.tell();
   run.inpln = 2;
@@ -121,7 +121,7 @@ void donodes(Run& run) {
   NodeSpool spool;
   if (scheme.node_capacity < nnodes) {
     // A check writes no file at all, not even a scratch file.
-    const bool keep = run.diag.mode == DeckMode::kTranslate && !run.host.reread_nodal_cards &&
+    const bool keep = run.diag.writes_files() && !run.host.reread_nodal_cards &&
                       spool.open(run.host.kept_nodes_readable);
     doslaves(run, keep ? &spool : nullptr);
     scheme = multi_pass_scheme(run);

@@ -9,7 +9,7 @@ void cannot_write(Run& run) {
 }
 
 void wout(Run& run, const void* data, size_t size) {
-  if (!run.fpout.write(data, size) && run.diag.mode == DeckMode::kTranslate) cannot_write(run);
+  if (!run.put(data, size)) cannot_write(run);
 }
 
 }  // namespace zemb

@@ -1,4 +1,4 @@
-#include "driver/pool.h"
+#include "pool/pool.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -49,6 +49,26 @@ void note_err(Run& run, const std::string& text) {
   }
 }
 
+void Run::write_stdout(std::string_view text) {
+  if (host.write_out) {
+    host.write_out(text);
+  } else {
+    platform::write_stdout(text);
+  }
+}
+
+void Run::write_stderr(std::string_view text) {
+  if (host.write_err) {
+    host.write_err(text);
+  } else {
+    platform::write_stderr(text);
+  }
+}
+
+void Run::quit_on_fault() {
+  fail(*this);
+}
+
 void savetime(Run& run) {
   run.sectimer = run.host.now();
 }
