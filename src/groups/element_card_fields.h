@@ -290,9 +290,10 @@ inline constexpr CardDescription<P, 6> kBeamOffsetsCard{
         {FastField::kFloat, "jdptt.y", [](P& p, FastValue v) { p.jdptt.y = v.f; }},
         {FastField::kFloat, "jdptt.z", [](P& p, FastValue v) { p.jdptt.z = v.f; }},
     }}};
-// Only flag 1 announces the line of end offsets; any other flag leaves them zero.
+// Only the offset flag 1, the first line's last field, announces the line of end offsets; any
+// other flag leaves them zero.
 inline bool has_offsets(const FastValue* first_line) {
-  return first_line[13].i == 1;
+  return first_line[kBeamCard.fields.size() - 1].i == 1;
 }
 }  // namespace beam_card
 using beam_card::kBeamCard;
