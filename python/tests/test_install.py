@@ -80,6 +80,7 @@ def test_the_package_goes_where_the_prefix_s_python_looks(prefix_path, site, tmp
     # The record description and the type table themselves, not the source tree's links.
     for name in ("records.def", "element_types.txt"):
         assert (package / name).is_file() and not (package / name).is_symlink()
+    assert (package / "modal_card.txt").is_file()
     if prefix_path != "/opt/zemb":
         # The path is one that this Python searches.
         assert str(package.parent).removeprefix(str(tmp_path)) in sys.path

@@ -23,6 +23,7 @@ import tempfile
 import tomllib
 import warnings
 from dataclasses import dataclass
+from pathlib import Path
 from typing import Any, Callable, Dict, Iterable, Iterator, List, Optional, Sequence, TextIO, Tuple
 
 import meshio
@@ -45,9 +46,20 @@ CARD_COLUMNS = 80  # master, group control and load cards are read as 80 columns
 
 _TOP_KEYS = {"title", "ndyn", "grav", "group", "fix", "load", "modal", "xref"}
 _GROUP_KEYS = {"cells", "type", "material", "element", "section", "laminates", "variant"}
-_MODAL_CARD = (("IFPR", 5, "i"), ("IFSS", 5, "i"), ("NITER", 5, "i"), ("RTOL", 10, "f"),
-               ("COFQ", 10, "f"), ("NFO", 5, "i"), ("NSF", 5, "i"), ("SHIFT", 10, "f"),
-               ("NORTH", 5, "i"))
+
+
+def _modal_card_fields() -> Tuple[Tuple[str, int, str], ...]:
+    """The modal card's fields in card order, (name, columns, "i" or "f"), as the translator
+    reads them: from its description in text, modal_card.txt, installed beside this module."""
+    out = []
+    for line in Path(__file__).with_name("modal_card.txt").read_text().splitlines():
+        if line and not line.startswith("#"):
+            name, letter, width = line.split()
+            out.append((name, int(width), "i" if letter == "I" else "f"))
+    return tuple(out)
+
+
+_MODAL_CARD = _modal_card_fields()
 
 
 # A factor card's field: element load factors and load-case factors are not taken from the

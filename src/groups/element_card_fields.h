@@ -1,8 +1,7 @@
-// The fields of each element card in card order: kLong and kFloat where the record keeps the
-// value, kCheckLong and kCheckFloat where the card's field is read and dropped. The cards of one
-// line with a store for every kept field are whole descriptions (see card_fields.h), which both
-// the fast path and the readers read; for the others, these are the fast path's fields, which
-// must match the readers' way of reading the same card in the card functions, field for field.
+// The fields of each element card in card order, each card (or each line of a card of several)
+// one description (see card_fields.h): kLong and kFloat where the value is kept, kCheckLong and
+// kCheckFloat where the card's field is read and dropped. Both the fast path and the readers
+// read the cards by them.
 #pragma once
 
 #include <array>
@@ -14,17 +13,13 @@
 #include "input/card_fields.h"
 #include "input/fastcard.h"
 
+namespace zemb {
+int8_t endrel(int32_t ier);  // the release mask of a beam end's code (doprop.h)
+}
+
 namespace zemb::element_fields {
 
 using F = FastField;
-
-// Beam: number, i, j, k, Matid, Areaid, four load case entries, the two end release codes, an
-// integer, the offset flag; the offsets on a second line when the flag is 1.
-inline constexpr std::array<F, 14> kBeam = {
-    F::kCheckLong, F::kLong, F::kLong, F::kLong, F::kLong, F::kLong,      F::kLong,
-    F::kLong,      F::kLong, F::kLong, F::kLong, F::kLong, F::kCheckLong, F::kLong};
-inline constexpr std::array<F, 6> kBeamOffsets = {F::kFloat, F::kFloat, F::kFloat,
-                                                  F::kFloat, F::kFloat, F::kFloat};
 
 // Where a solid's node k (from 0) goes: its 32-bit fields n1, n2, ... follow one another in every
 // solid's record (written as bytes: the record is packed).
@@ -257,6 +252,116 @@ inline constexpr CardDescription<P, 14> kThermalPlanarCard{
 }  // namespace thermal_planar_card
 using thermal_planar_card::kThermalPlanarCard;
 
+// Beam: number, i, j, k, Matid, Areaid, four load case entries, the two end release codes, an
+// integer, the offset flag; the end offsets on a second line when the flag is 1.
+namespace beam_card {
+using P = LONG_TY2_PROP;
+template <int k>
+void load_case_store(P& p, FastValue v) {
+  p.ilc[k] = static_cast<int16_t>(v.i);
+}
+inline constexpr CardDescription<P, 14> kBeamCard{
+    "beam card",
+    {{
+        {FastField::kCheckLong, "number"},
+        {FastField::kLong, "i", [](P& p, FastValue v) { p.i = v.i; }},
+        {FastField::kLong, "j", [](P& p, FastValue v) { p.j = v.i; }},
+        {FastField::kLong, "k", [](P& p, FastValue v) { p.k = v.i; }},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Areaid",
+         [](P& p, FastValue v) { p.Areaid = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "ilc[0]", load_case_store<0>},
+        {FastField::kLong, "ilc[1]", load_case_store<1>},
+        {FastField::kLong, "ilc[2]", load_case_store<2>},
+        {FastField::kLong, "ilc[3]", load_case_store<3>},
+        {FastField::kLong, "irel", [](P& p, FastValue v) { p.irel = endrel(v.i); }},
+        {FastField::kLong, "jrel", [](P& p, FastValue v) { p.jrel = endrel(v.i); }},
+        {FastField::kCheckLong, "(integer)"},
+        // Kept for the card itself: it says whether the offsets line follows.
+        {FastField::kLong, "offset flag"},
+    }}};
+inline constexpr CardDescription<P, 6> kBeamOffsetsCard{
+    "beam offsets card",
+    {{
+        {FastField::kFloat, "idptt.x", [](P& p, FastValue v) { p.idptt.x = v.f; }},
+        {FastField::kFloat, "idptt.y", [](P& p, FastValue v) { p.idptt.y = v.f; }},
+        {FastField::kFloat, "idptt.z", [](P& p, FastValue v) { p.idptt.z = v.f; }},
+        {FastField::kFloat, "jdptt.x", [](P& p, FastValue v) { p.jdptt.x = v.f; }},
+        {FastField::kFloat, "jdptt.y", [](P& p, FastValue v) { p.jdptt.y = v.f; }},
+        {FastField::kFloat, "jdptt.z", [](P& p, FastValue v) { p.jdptt.z = v.f; }},
+    }}};
+// Only the offset flag 1, the first line's last field, announces the line of end offsets; any
+// other flag leaves them zero.
+inline bool has_offsets(const FastValue* first_line) {
+  return first_line[kBeamCard.fields.size() - 1].i == 1;
+}
+}  // namespace beam_card
+using beam_card::kBeamCard;
+using beam_card::kBeamOffsetsCard;
+
+// The thermal tetrahedron and brick, three lines each. The first, alike in both: three reals,
+// Matid, Maxis, a real, RSint, Tint.
+template <class P>
+inline constexpr CardDescription<P, 8> kThermalSolidHeaderLine{
+    "thermal solid card",
+    {{
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kLong, "Matid", [](P& p, FastValue v) { p.Matid = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Maxis", [](P& p, FastValue v) { p.Maxis = static_cast<int16_t>(v.i); }},
+        {FastField::kCheckFloat, "(real)"},
+        {FastField::kLong, "RSint", [](P& p, FastValue v) { p.RSint = static_cast<int16_t>(v.i); }},
+        {FastField::kLong, "Tint", [](P& p, FastValue v) { p.Tint = static_cast<int16_t>(v.i); }},
+    }}};
+// A line of N node numbers n1, n2, ...
+inline constexpr const char* kNodeNames[] = {"n1", "n2", "n3", "n4", "n5",
+                                             "n6", "n7", "n8", "n9", "n10"};
+template <class P, size_t N>
+inline constexpr CardDescription<P, N> kNodesLine = [] {
+  static_assert(N <= std::size(kNodeNames));
+  CardDescription<P, N> d{"nodes card", {}};
+  [&]<size_t... k>(std::index_sequence<k...>) {
+    ((d.fields[k] = {FastField::kLong, kNodeNames[k], node_store<P, static_cast<int>(k)>}), ...);
+  }
+  (std::make_index_sequence<N>{});
+  return d;
+}();
+
+// The thermal tetrahedron's second line: the five faces' columns; its third: ten nodes.
+namespace thermal_tetra_card {
+using P = LONG_TY38_PROP;
+template <int k>
+void face_store(P& p, FastValue v) {
+  p.BCface[k] = static_cast<int16_t>(v.i);
+}
+inline constexpr CardDescription<P, 5> kFacesLine{
+    "thermal tetra faces card",
+    {{
+        {FastField::kLong, "BCface[0]", face_store<0>},
+        {FastField::kLong, "BCface[1]", face_store<1>},
+        {FastField::kLong, "BCface[2]", face_store<2>},
+        {FastField::kLong, "BCface[3]", face_store<3>},
+        {FastField::kLong, "BCface[4]", face_store<4>},
+    }}};
+}  // namespace thermal_tetra_card
+// The thermal brick's second line: Tconv, Cconv, Trad, Crad, HTgen, BCface; its third: eight
+// nodes.
+namespace thermal_brick_card {
+using P = LONG_TY39_PROP;
+inline constexpr CardDescription<P, 6> kLoadsLine{
+    "thermal brick loads card",
+    {{
+        {FastField::kFloat, "Tconv", [](P& p, FastValue v) { p.Tconv = v.f; }},
+        {FastField::kFloat, "Cconv", [](P& p, FastValue v) { p.Cconv = v.f; }},
+        {FastField::kFloat, "Trad", [](P& p, FastValue v) { p.Trad = v.f; }},
+        {FastField::kFloat, "Crad", [](P& p, FastValue v) { p.Crad = v.f; }},
+        {FastField::kFloat, "HTgen", [](P& p, FastValue v) { p.HTgen = v.f; }},
+        {FastField::kLong, "BCface",
+         [](P& p, FastValue v) { p.BCface = static_cast<int16_t>(v.i); }},
+    }}};
+}  // namespace thermal_brick_card
+
 // The fast path's fields of the described cards.
 inline constexpr auto kMembrane = card::fast_fields(kMembraneCard);
 inline constexpr auto kBrick = card::fast_fields(kBrickCard);
@@ -268,40 +373,15 @@ inline constexpr auto kTruss = card::fast_fields(kTrussCard);
 inline constexpr auto kGap = card::fast_fields(kGapCard);
 inline constexpr auto kThermalBoundary = card::fast_fields(kThermalBoundaryCard);
 inline constexpr auto kThermalPlanar = card::fast_fields(kThermalPlanarCard);
-
-// The first line of a thermal tetrahedron or brick: three reals, Matid, Maxis, a real, RSint,
-// Tint.
-inline constexpr std::array<F, 8> kThermalSolidHeader = {
-    F::kCheckFloat, F::kCheckFloat, F::kCheckFloat, F::kLong,
-    F::kLong,       F::kCheckFloat, F::kLong,       F::kLong};
-// The thermal tetrahedron's second line: the five faces' columns; its third: ten nodes.
-inline constexpr std::array<F, 5> kThermalTetraFaces = {F::kLong, F::kLong, F::kLong, F::kLong,
-                                                        F::kLong};
-inline constexpr std::array<F, 10> kTenNodes = {F::kLong, F::kLong, F::kLong, F::kLong, F::kLong,
-                                                F::kLong, F::kLong, F::kLong, F::kLong, F::kLong};
-// The thermal brick's second line: Tconv, Cconv, Trad, Crad, HTgen, BCface; its third: eight
-// nodes.
-inline constexpr std::array<F, 6> kThermalBrickLoads = {F::kFloat, F::kFloat, F::kFloat,
-                                                        F::kFloat, F::kFloat, F::kLong};
-inline constexpr std::array<F, 8> kEightNodes = {F::kLong, F::kLong, F::kLong, F::kLong,
-                                                 F::kLong, F::kLong, F::kLong, F::kLong};
-
-// N node numbers from v into the element's 32-bit fields n1, n2, ..., which follow one another
-// in every solid's record (written as bytes: the record is packed).
-template <int N, class P>
-void take_node_numbers(P& p, const FastValue* v) {
-  static_assert(sizeof(p.n1) == 4 && N >= 1);
-  auto* first = reinterpret_cast<unsigned char*>(&p) + offsetof(P, n1);
-  for (int k = 0; k < N; ++k) std::memcpy(first + 4 * k, &v[k].i, 4);
-}
-
-// An integer field narrowed to the width of its record field, as get_short and get_char do.
-inline int16_t short_of(const FastValue& v) {
-  return static_cast<int16_t>(v.i);
-}
-inline int8_t char_of(const FastValue& v) {
-  return static_cast<int8_t>(v.i);
-}
+inline constexpr auto kBeam = card::fast_fields(kBeamCard);
+inline constexpr auto kBeamOffsets = card::fast_fields(kBeamOffsetsCard);
+inline constexpr auto kThermalSolidHeader =
+    card::fast_fields(kThermalSolidHeaderLine<LONG_TY38_PROP>);
+inline constexpr auto kThermalTetraFaces = card::fast_fields(thermal_tetra_card::kFacesLine);
+inline constexpr auto kTenNodes = card::fast_fields(kNodesLine<LONG_TY38_PROP, 10>);
+inline constexpr auto kThermalBrickLoads = card::fast_fields(thermal_brick_card::kLoadsLine);
+inline constexpr auto kEightNodes = card::fast_fields(kNodesLine<LONG_TY39_PROP, 8>);
+static_assert(card::fast_fields(kThermalSolidHeaderLine<LONG_TY39_PROP>) == kThermalSolidHeader);
 
 // Reads the cards of a group whose description is the whole of their reading, both ways; after,
 // if given, completes each record from what the material phase left.
@@ -323,6 +403,25 @@ void described_cards(Run& run, int32_t nele, int64_t offset, void (*conv)(const 
 template <const auto& kCard, class L, class S>
 void described_cards(Run& run, int32_t nele, void (*conv)(const L*, S*)) {
   described_cards<kCard>(run, nele, 0, conv, [](L&) {});
+}
+
+// The same for a card of several lines, each its own description.
+template <const auto& kFirst, const auto&... kMore, class L, class S>
+void described_card_lines(Run& run, int32_t nele, void (*conv)(const L*, S*)) {
+  read_in_batches(
+      run, nele, 0, conv, [&](L& p) { card::read_lines<kFirst, kMore...>(run, p); },
+      [&](L& p) { return card::read_fast_lines<kFirst, kMore...>(run, p); });
+}
+
+// The same for a card whose second line follows only where more_wanted(the first line's values)
+// says so; each record starts zeroed, which the second line's places stay without it.
+template <const auto& kFirst, const auto& kSecond, class L, class S, class MoreWanted>
+void described_cards_maybe_longer(Run& run, int32_t nele, void (*conv)(const L*, S*),
+                                  MoreWanted more_wanted) {
+  read_in_batches(
+      run, nele, 0, conv,
+      [&](L& p) { card::read_maybe_longer<kFirst, kSecond>(run, p, more_wanted); },
+      [&](L& p) { return card::read_fast_maybe_longer<kFirst, kSecond>(run, p, more_wanted); });
 }
 
 }  // namespace zemb::element_fields

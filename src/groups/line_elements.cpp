@@ -17,74 +17,9 @@ void truss_cards(Run& run, int32_t nele) {
   ef::described_cards<ef::kTrussCard>(run, nele, ty1prop_long2short);
 }
 
-namespace {
-
-// A beam end's offset vector, on the beam's second line.
-fpoint3st read_offset(Run& run) {
-  fpoint3st v;
-  v.x = get_float(run);
-  v.y = get_float(run);
-  v.z = get_float(run);
-  return v;
-}
-
-fpoint3st offset_of(const FastValue* v) {
-  return fpoint3st{v[0].f, v[1].f, v[2].f};
-}
-
-// Only flag 1 announces the line of end offsets; any other flag leaves them zero.
-constexpr int kOffsetFlag = 13;
-bool has_offsets(const FastValue* v) {
-  return v[kOffsetFlag].i == 1;
-}
-
-}  // namespace
-
 void beam_cards(Run& run, int32_t nele) {
-  const auto fast = [&](LONG_TY2_PROP& p) {
-    FastValue v[ef::kBeam.size() + ef::kBeamOffsets.size()];
-    if (!fast_card_maybe_longer<ef::kBeam, ef::kBeamOffsets>(run, v, has_offsets)) return false;
-    p.i = v[1].i;
-    p.j = v[2].i;
-    p.k = v[3].i;
-    p.Matid = ef::short_of(v[4]);
-    p.Areaid = ef::short_of(v[5]);
-    for (int k = 0; k < 4; ++k) p.ilc[k] = ef::short_of(v[6 + k]);
-    p.irel = endrel(v[10].i);
-    p.jrel = endrel(v[11].i);
-    if (has_offsets(v)) {
-      p.idptt = offset_of(v + ef::kBeam.size());
-      p.jdptt = offset_of(v + ef::kBeam.size() + 3);
-    } else {
-      p.idptt = fpoint3st{0.0f, 0.0f, 0.0f};
-      p.jdptt = fpoint3st{0.0f, 0.0f, 0.0f};
-    }
-    return true;
-  };
-  read_in_batches(
-      run, nele, 0, ty2prop_long2short,
-      [&](LONG_TY2_PROP& p) {
-        skip_long(run);
-        p.i = for_getlong(run);
-        p.j = for_getlong(run);
-        p.k = for_getlong(run);
-        p.Matid = get_short(run);
-        p.Areaid = get_short(run);
-        for (int k = 0; k < 4; ++k) p.ilc[k] = get_short(run);
-        p.irel = endrel(for_getlong(run));
-        p.jrel = endrel(for_getlong(run));
-        skip_long(run);
-        // Only flag 1 announces the line of end offsets; any other flag leaves them zero.
-        if (for_getlong(run) == 1) {
-          for_newline(run);
-          p.idptt = read_offset(run);
-          p.jdptt = read_offset(run);
-        } else {
-          p.idptt = fpoint3st{0.0f, 0.0f, 0.0f};
-          p.jdptt = fpoint3st{0.0f, 0.0f, 0.0f};
-        }
-      },
-      fast);
+  ef::described_cards_maybe_longer<ef::kBeamCard, ef::kBeamOffsetsCard>(
+      run, nele, ty2prop_long2short, ef::beam_card::has_offsets);
 }
 
 // Pipes reach the model file through their materials only; their cards are read past. A "B"

@@ -74,18 +74,25 @@ template <const auto& kCard, const auto& kFields, class Card>
   (std::make_index_sequence<kCard.fields.size()>{});
 }
 
+// The fast path's fields of a description as an object of their own, for a template argument.
+template <const auto& kCard>
+inline constexpr auto kFastFieldsOf = fast_fields(kCard);
+
 // Reads the card's fields with the free-field readers, its line fetched, keeping what the
-// description keeps.
+// description keeps; returns the values read, for a card whose fields decide what follows.
 template <const auto& kCard, class Card>
-void read_fields(CardInput& in, Card& card) {
-  for (const auto& f : kCard.fields) {
-    FastValue v;
+std::array<FastValue, kCard.fields.size()> read_fields(CardInput& in, Card& card) {
+  std::array<FastValue, kCard.fields.size()> values;
+  for (size_t k = 0; k < kCard.fields.size(); ++k) {
+    const auto& f = kCard.fields[k];
+    FastValue& v = values[k];
     if (f.kind == FastField::kLong || f.kind == FastField::kCheckLong)
       v.i = for_getlong(in);
     else
       v.f = static_cast<float>(for_getfloat(in));
     if (f.store && (f.kind == FastField::kLong || f.kind == FastField::kFloat)) f.store(card, v);
   }
+  return values;
 }
 
 // The same from a new line.
@@ -103,6 +110,53 @@ template <const auto& kCard, class Card>
   FastValue v[kFields.size()];
   if (!fast_card<kFields>(in, v)) return false;
   store_all<kCard, kFields>(card, v);
+  return true;
+}
+
+// A card of several lines, each its own description: the first line's fields, then each further
+// line's from a new line, as one card.
+template <const auto& kFirst, const auto&... kMore, class Card>
+void read_lines(CardInput& in, Card& card) {
+  read_fields<kFirst>(in, card);
+  (read_by_fields<kMore>(in, card), ...);
+}
+
+// Puts the values of consecutive lines, as the fast path reads them, in their places.
+template <const auto& kLine, const auto&... kMore, class Card>
+[[gnu::always_inline]] inline void store_lines(Card& card, const FastValue* v) {
+  store_all<kLine, kFastFieldsOf<kLine>>(card, v);
+  if constexpr (sizeof...(kMore) > 0) store_lines<kMore...>(card, v + kLine.fields.size());
+}
+
+// The same card by the fast path when it is plain (see fast_card): false, having read nothing,
+// otherwise.
+template <const auto& kFirst, const auto&... kMore, class Card>
+[[gnu::always_inline]] inline bool read_fast_lines(CardInput& in, Card& card) {
+  FastValue v[(kFirst.fields.size() + ... + kMore.fields.size())];
+  if (!fast_card<kFastFieldsOf<kFirst>, kFastFieldsOf<kMore>...>(in, v)) return false;
+  store_lines<kFirst, kMore...>(card, v);
+  return true;
+}
+
+// A card of a first line and a second one that follows only where more_wanted(the first line's
+// values) says so; the second line's places are left as they were when it does not.
+template <const auto& kFirst, const auto& kSecond, class Card, class MoreWanted>
+void read_maybe_longer(CardInput& in, Card& card, MoreWanted more_wanted) {
+  const auto first = read_fields<kFirst>(in, card);
+  if (more_wanted(static_cast<const FastValue*>(first.data()))) read_by_fields<kSecond>(in, card);
+}
+
+// The same card by the fast path when it is plain (see fast_card_maybe_longer): false, having
+// read nothing, otherwise.
+template <const auto& kFirst, const auto& kSecond, class Card, class MoreWanted>
+[[gnu::always_inline]] inline bool read_fast_maybe_longer(CardInput& in, Card& card,
+                                                          MoreWanted more_wanted) {
+  FastValue v[kFirst.fields.size() + kSecond.fields.size()];
+  if (!fast_card_maybe_longer<kFastFieldsOf<kFirst>, kFastFieldsOf<kSecond>>(in, v, more_wanted))
+    return false;
+  store_all<kFirst, kFastFieldsOf<kFirst>>(card, v);
+  if (more_wanted(static_cast<const FastValue*>(v)))
+    store_all<kSecond, kFastFieldsOf<kSecond>>(card, v + kFirst.fields.size());
   return true;
 }
 

@@ -1,0 +1,50 @@
+// The text form of the modal card's description (python/zemb/modal_card.txt), from which the
+// Python package writes the card, says what the translator's description says. After a change
+// to the card, rewrite it with
+//   ZEMB_UPDATE_MODAL_TEXT=1 build/default/tests/zemb_tests --gtest_filter='ModalCardText.*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "loads/modal_card.h"
+
+namespace zemb::test {
+namespace {
+
+const char* const kPath = ZEMB_SOURCE_DIR "/python/zemb/modal_card.txt";
+
+const char* const kHead =
+    "# The modal card of a deck of NDYN 1 as the translator reads it (src/loads/modal_card.h), in\n"
+    "# text for the Python package: one field a line in card order, its name, its kind (I an\n"
+    "# integer, f a real) and its columns. Made from the translator's description and checked\n"
+    "# against it by the test ModalCardText (tests/loads/modal_card_text_test.cpp), which\n"
+    "# rewrites it.\n";
+
+std::string card_text() {
+  std::ostringstream out;
+  out << kHead;
+  for (const ModalField& f : kModalCard) out << f.name << ' ' << f.letter << ' ' << f.width << '\n';
+  return out.str();
+}
+
+std::string file_text(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST(ModalCardText, SaysWhatTheDescriptionSays) {
+  const std::string expected = card_text();
+  if (const char* update = std::getenv("ZEMB_UPDATE_MODAL_TEXT"); update && *update) {
+    std::ofstream(kPath, std::ios::binary) << expected;
+  }
+  EXPECT_EQ(file_text(kPath), expected)
+      << kPath << " is not the card's: rewrite it with ZEMB_UPDATE_MODAL_TEXT=1 (see the test)";
+}
+
+}  // namespace
+}  // namespace zemb::test
