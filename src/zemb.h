@@ -17,6 +17,7 @@
 #include "input/card_input.h"
 #include "model/model_sink.h"
 #include "model/records.h"
+#include "run/run_config.h"
 
 namespace zemb {
 
@@ -50,6 +51,9 @@ struct Host {
   // Replaces the process with the program; returns only when it cannot be started.
   std::function<void(const std::string& program, const std::vector<std::string>& args)> exec;
 };
+
+// The host's test hooks as the run's configuration; the command line adds the rest.
+RunConfig host_config(const Host& host);
 
 // Filled with the process's own streams, environment, clock and the platform's way of
 // starting the next program.
@@ -89,21 +93,21 @@ struct RunEnd {
 };
 
 // The run is made of its parts: the card input is the one the readers are handed, the model
-// sink the one the records are written to.
+// sink the one the records are written to, the configuration the one no phase changes.
 struct Run final : CardInput, ModelSink {
+  // Configured by the host alone (the tests' runs), or by the command line as well.
   explicit Run(Host& host);
+  Run(Host& host, RunConfig config);
   ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
   // Each member says which part of the program writes it.
-  Host& host;   // the driver: what the program runs on
-  Console con;  // every phase writes to it; the driver flushes it
+  Host& host;              // the driver: what the program runs on
+  const RunConfig config;  // the driver: fixed before the first card
+  Console con;             // every phase writes to it; the driver flushes it
 
   std::string fname;  // header phase: the input file name, then the model file name
-  // driver: the model file's name as given on the command line (--output); empty: the name is
-  // made from the deck's
-  std::string model_name;
 
   int16_t in_long = 0;  // header phase: the deck is in free format
 

@@ -1,6 +1,7 @@
 // The two ways of reading a deck without translating it: a check, which reports every problem
 // it finds with the translation's own readers, and a listing of every card as read.
 #include <string>
+#include <utility>
 
 #include "driver/command_line.h"
 #include "platform/platform.h"
@@ -34,10 +35,11 @@ void read_deck(Run& run, const std::string& deck) {
 // One deck's check or listing, ended by its summary line; whether anything was found. The
 // deck is opened here, once: a FIFO's writer is paired with this one open.
 bool report_deck(Host& host, const CommandLine& cl, const std::string& deck) {
-  Run run(host);
+  RunConfig config = host_config(host);
+  config.long_records = cl.out_long;
+  Run run(host, std::move(config));
   run.diag.mode = cl.mode;
   run.diag.echo_all = cl.echo_all;
-  run.out_long = cl.out_long;
   run.con.mute();
   if (!open_command_line_deck(run, deck)) {
     write_diagnostic_text(

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <iostream>
 #include <new>
+#include <utility>
 
 #include "driver/command_line.h"
 #include "platform/platform.h"
@@ -90,13 +91,19 @@ void chain(Run& run, const std::string& base) {
   run.host.exec("tarvo.exe", {"tarvo.exe", base, "/C"});
 }
 
+// The translation's configuration: the host's hooks, the model's name and the record width.
+RunConfig translation_config(const Host& host, const CommandLine& cl) {
+  RunConfig config = host_config(host);
+  config.model_name = cl.output.value_or("");
+  config.long_records = cl.out_long;
+  return config;
+}
+
 void translate(Run& run, const CommandLine& cl) {
   show_banner(run);
   run.membuf = getmem(run, &run.memsize);
   showmem(run, run.memsize);
 
-  run.out_long = cl.out_long;
-  run.model_name = cl.output.value_or("");
   for (size_t k = 1; k < cl.names.size(); ++k)
     note_err(run, "one deck per run; '" + cl.names[k] + "' ignored");
 
@@ -125,8 +132,20 @@ int16_t keycmp(const char* s, const char* t) {
   }
 }
 
-Run::Run(Host& h) : host(h), con(h) {
-  readers_only = h.readers_only;
+RunConfig host_config(const Host& host) {
+  RunConfig config;
+  config.model_write_limit = host.model_write_limit;
+  config.reread_nodal_cards = host.reread_nodal_cards;
+  config.kept_nodes_readable = host.kept_nodes_readable;
+  config.readers_only = host.readers_only;
+  return config;
+}
+
+Run::Run(Host& h) : Run(h, host_config(h)) {}
+
+Run::Run(Host& h, RunConfig c) : host(h), config(std::move(c)), con(h) {
+  readers_only = config.readers_only;
+  out_long = config.long_records;
 }
 
 Run::~Run() {
@@ -149,7 +168,7 @@ void deck_copy_lost(Run& run, const DeckCopyLost& lost) {
 
 int translate_and_clean_up(Host& host, const CommandLine& cl) {
   int status = 1;
-  Run run(host);
+  Run run(host, translation_config(host, cl));
   try {
     try {
       translate(run, cl);

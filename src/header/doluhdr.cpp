@@ -33,7 +33,7 @@ struct MasterCard {
 // made among the devices or processes' files (/dev/stdin.lst, /dev/fd/63.lst): without
 // --output the run stops before it writes anything.
 void refuse_unnamed_model(Run& run, bool standard_input) {
-  if (!run.model_name.empty() || !run.diag.writes_files()) return;
+  if (!run.config.model_name.empty() || !run.diag.writes_files()) return;
   if (!standard_input && !platform::in_device_tree(run.fname)) return;
   run.con.printf("\a\a   No output file name for input [%s]: use --output\n", run.fname.c_str());
   note_err(run, standard_input
@@ -174,7 +174,7 @@ void open_model(Run& run) {
     note_err(run, "cannot open model file '" + run.fname + "': " + reason);
     fail(run);
   }
-  if (run.host.model_write_limit >= 0) run.fpout.fail_after(run.host.model_write_limit);
+  if (run.config.model_write_limit >= 0) run.fpout.fail_after(run.config.model_write_limit);
 }
 
 }  // namespace
@@ -228,7 +228,7 @@ void doluhdr(Run& run, const char* parm) {
   run.con.printf("   Analysis code (NDYN)             = %5ld\n", static_cast<long>(m.ndyn));
   run.con.printf("   Gravitational constant (GRAV)    = %11.5f\n", m.grav);
 
-  run.fname = run.model_name.empty() ? model_name(run.fname, m.ndyn) : run.model_name;
+  run.fname = run.config.model_name.empty() ? model_name(run.fname, m.ndyn) : run.config.model_name;
   // A check or a listing of the deck writes nothing.
   if (run.diag.writes_files())
     open_model(run);

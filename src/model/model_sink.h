@@ -12,7 +12,7 @@ namespace zemb {
 
 struct ModelSink {
   ModelFile fpout;       // opened by the header phase; every phase appends; redohdr commits it
-  int16_t out_long = 0;  // driver (switches) and header phase: the model gets long records
+  int16_t out_long = 0;  // the configuration, then the header phase: long records
   bool keeps_nothing = false;  // the null sink: the run writes no file
 
   // Appends bytes; false when the model file did not take them.

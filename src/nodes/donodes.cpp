@@ -121,8 +121,8 @@ void donodes(Run& run) {
   NodeSpool spool;
   if (scheme.node_capacity < nnodes) {
     // A check writes no file at all, not even a scratch file.
-    const bool keep = run.diag.writes_files() && !run.host.reread_nodal_cards &&
-                      spool.open(run.host.kept_nodes_readable);
+    const bool keep = run.diag.writes_files() && !run.config.reread_nodal_cards &&
+                      spool.open(run.config.kept_nodes_readable);
     doslaves(run, keep ? &spool : nullptr);
     scheme = multi_pass_scheme(run);
     back_to_first_card(run, fpos);
