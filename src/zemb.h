@@ -17,6 +17,7 @@
 #include "input/card_input.h"
 #include "model/model_sink.h"
 #include "model/records.h"
+#include "pool/pool.h"
 #include "run/run_config.h"
 
 namespace zemb {
@@ -93,8 +94,9 @@ struct RunEnd {
 };
 
 // The run is made of its parts: the card input is the one the readers are handed, the model
-// sink the one the records are written to, the configuration the one no phase changes.
-struct Run final : CardInput, ModelSink {
+// sink the one the records are written to, the pool the one the tables are laid out in, the
+// configuration the one no phase changes.
+struct Run final : CardInput, ModelSink, Pool {
   // Configured by the host alone (the tests' runs), or by the command line as well.
   explicit Run(Host& host);
   Run(Host& host, RunConfig config);
@@ -117,9 +119,6 @@ struct Run final : CardInput, ModelSink {
   LONG_TELFACTOR telf{};   // group and material phases: a thermal group's factor record
   char title[73]{};        // header phase
 
-  uint8_t* membuf = nullptr;  // driver: the pool
-  int32_t memsize = 0;        // driver: the pool's size in bytes
-
   int64_t sectimer = 0;  // driver: when the run began, for the elapsed time
 
   Checks checks;  // what the deck means: the phases feed it, check/ reports
@@ -131,6 +130,9 @@ struct Run final : CardInput, ModelSink {
   void write_stderr(std::string_view text) override;
   void quit_on_fault() override;
   int32_t nodes_declared() const override { return mhdr.nnodes; }
+
+  // What the pool asks of the run.
+  void too_big_to_fit() override;
 };
 
 // ---- driver ---------------------------------------------------------------------------------

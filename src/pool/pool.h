@@ -9,17 +9,36 @@
 #include <cstdint>
 #include <cstring>
 
-#include "zemb.h"
-
 namespace zemb {
 
 [[noreturn]] void pool_overrun(const char* what);
 
+// The working pool as the phases see it, and the way the run ends when a deck's tables do not
+// fit in it: the run that owns the pool says how, so that the pool knows nothing of the run.
+struct Pool {
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  uint8_t* membuf = nullptr;  // driver: the pool
+  int32_t memsize = 0;        // driver: the pool's size in bytes
+
+  // Ends the run with "** Problem size is too big to fit in memory", which does not return.
+  [[noreturn]] void end_too_big() {
+    too_big_to_fit();
+    __builtin_unreachable();
+  }
+  virtual void too_big_to_fit() = 0;
+
+ protected:
+  ~Pool() = default;
+};
+
 // True when count items of size bytes from offset lie inside the pool.
-inline bool pool_fits(const Run& run, uint64_t offset, uint64_t count, uint64_t size) {
-  uint64_t pool = run.memsize > 0 ? static_cast<uint64_t>(run.memsize) : 0;
-  if (offset > pool) return false;
-  return count <= (pool - offset) / (size ? size : 1);
+inline bool pool_fits(const Pool& pool, uint64_t offset, uint64_t count, uint64_t size) {
+  uint64_t bytes = pool.memsize > 0 ? static_cast<uint64_t>(pool.memsize) : 0;
+  if (offset > bytes) return false;
+  return count <= (bytes - offset) / (size ? size : 1);
 }
 
 template <class T>
@@ -56,9 +75,9 @@ class PoolTable {
 // Lays out count items of T at byte offset of the pool, or ends the run with
 // "** Problem size is too big to fit in memory" when they do not fit.
 template <class T>
-PoolTable<T> pool_table(Run& run, uint64_t offset, uint64_t count) {
-  if (!pool_fits(run, offset, count, sizeof(T))) too_big(run);
-  return PoolTable<T>(run.membuf + offset, static_cast<size_t>(count));
+PoolTable<T> pool_table(Pool& pool, uint64_t offset, uint64_t count) {
+  if (!pool_fits(pool, offset, count, sizeof(T))) pool.end_too_big();
+  return PoolTable<T>(pool.membuf + offset, static_cast<size_t>(count));
 }
 
 }  // namespace zemb

@@ -39,6 +39,10 @@ void too_big(Run& run) {
   fail(run);
 }
 
+void Run::too_big_to_fit() {
+  too_big(*this);
+}
+
 void note_err(Run& run, const std::string& text) {
   std::string line = "zemb: " + text + "\n";
   run.con.flush();
