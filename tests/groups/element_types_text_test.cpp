@@ -3,12 +3,11 @@
 //   ZEMB_UPDATE_TYPES_TEXT=1 build/default/tests/zemb_tests --gtest_filter='ElementTypesText.*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "groups/element_types.h"
+#include "support/harness.h"
 
 namespace zemb::test {
 namespace {
@@ -53,19 +52,9 @@ std::string table_text() {
   return out.str();
 }
 
-std::string file_text(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST(ElementTypesText, SaysWhatTheTableSays) {
   const std::string expected = table_text();
-  if (const char* update = std::getenv("ZEMB_UPDATE_TYPES_TEXT"); update && *update) {
-    std::ofstream(kPath, std::ios::binary) << expected;
-  }
-  EXPECT_EQ(file_text(kPath), expected)
+  EXPECT_EQ(kept_text(kPath, expected, "ZEMB_UPDATE_TYPES_TEXT"), expected)
       << kPath << " is not the table's: rewrite it with ZEMB_UPDATE_TYPES_TEXT=1 (see the test)";
 }
 

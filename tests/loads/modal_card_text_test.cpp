@@ -4,12 +4,11 @@
 //   ZEMB_UPDATE_MODAL_TEXT=1 build/default/tests/zemb_tests --gtest_filter='ModalCardText.*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "loads/modal_card.h"
+#include "support/harness.h"
 
 namespace zemb::test {
 namespace {
@@ -30,19 +29,9 @@ std::string card_text() {
   return out.str();
 }
 
-std::string file_text(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST(ModalCardText, SaysWhatTheDescriptionSays) {
   const std::string expected = card_text();
-  if (const char* update = std::getenv("ZEMB_UPDATE_MODAL_TEXT"); update && *update) {
-    std::ofstream(kPath, std::ios::binary) << expected;
-  }
-  EXPECT_EQ(file_text(kPath), expected)
+  EXPECT_EQ(kept_text(kPath, expected, "ZEMB_UPDATE_MODAL_TEXT"), expected)
       << kPath << " is not the card's: rewrite it with ZEMB_UPDATE_MODAL_TEXT=1 (see the test)";
 }
 

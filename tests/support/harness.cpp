@@ -48,6 +48,12 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
+std::string kept_text(const std::string& path, const std::string& text, const char* update) {
+  if (const char* value = std::getenv(update); value && *value)
+    std::ofstream(path, std::ios::binary) << text;
+  return read_file(path);
+}
+
 bool file_exists(const std::string& path) {
   return std::filesystem::exists(path);
 }

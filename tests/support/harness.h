@@ -29,6 +29,9 @@ class TempDir {
 };
 
 std::string read_file(const std::string& path);
+// A file of the tree that holds a table of the program's in text (for the Python package): what
+// it holds, after rewriting it with text when the environment variable `update` is set.
+std::string kept_text(const std::string& path, const std::string& text, const char* update);
 // The lines of a run's output that name the deck (diagnostics, the summary), each without the
 // deck's name.
 std::vector<std::string> lines_naming(const std::string& text, const std::string& deck);
