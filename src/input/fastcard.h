@@ -47,15 +47,6 @@ namespace fast {
   return !in.diag.lists_cards() && !in.readers_only && !in.reader.comma_pending;
 }
 
-// The next deck line when the whole of it is in view as one read of the line reader, with the
-// deck's slack for word loads behind it, and holds only text (no NUL or other control byte).
-[[gnu::always_inline]] inline bool fast_line(CardInput& in, FastLine* line) {
-  if (!fast_allowed(in)) return false;
-  size_t avail;
-  const char* p = in.fpin.peek(&avail);
-  return fast::line_at(p, avail, line);
-}
-
 // Takes the line as read: the run is left as for_newline and the field readers leave it, the
 // scan position at q.
 [[gnu::always_inline]] inline void fast_take(CardInput& in, const FastLine& line, const char* q) {
