@@ -21,13 +21,24 @@
 
 namespace {
 
+void remove_work_dir();
+
 const std::string& work_dir() {
   static const std::string dir = [] {
     std::string templ = (std::filesystem::temp_directory_path() / "zemb-fuzz-XXXXXX").string();
     if (!mkdtemp(templ.data())) std::abort();
     return templ;
   }();
+  // Every worker of every run makes one: a run that ends normally takes its own away, one that
+  // finds something keeps it, with the files of the last translation in it. Registered after
+  // dir is made, so that it runs before dir is destroyed.
+  [[maybe_unused]] static const bool removed_at_exit = std::atexit(remove_work_dir) == 0;
   return dir;
+}
+
+void remove_work_dir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(work_dir(), ignored);
 }
 
 // Remembers the first stated count or size that the file does not bear out.

@@ -166,6 +166,9 @@ void open_model(Run& run) {
   run.con.printf("** Opening output file [%s] ...\n", run.fname.c_str());
   if (run.fpin.same_file(run.fname)) {
     run.con.put("\a\a   Output file would overwrite the input file\n");
+    // Where both names differ (a link, --output, a deck read through standard input), the
+    // console line alone does not say which file was meant.
+    note_err(run, "model file '" + run.fname + "' is the deck itself; nothing written");
     fail(run);
   }
   if (!run.fpout.open(run.fname)) {

@@ -233,6 +233,7 @@ TEST_F(InDirectory, ModelFileNeverOverwritesTheDeck) {
                        "\n!!!!"),
             std::string::npos)
       << r.out;
+  EXPECT_EQ(r.err, "zemb: model file 'self.lst' is the deck itself; nothing written\n");
   EXPECT_EQ(read_file("self.lst"), deck);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                           std::filesystem::directory_iterator{}),
