@@ -16,7 +16,7 @@ endif()
 file(INSTALL ${ZEMB_PYTHON_SOURCE}/zemb DESTINATION ${CMAKE_INSTALL_PREFIX}/${ZEMB_PYTHON_DIR}
   PATTERN __pycache__ EXCLUDE PATTERN records.def EXCLUDE PATTERN element_types.txt EXCLUDE)
 file(INSTALL ${ZEMB_PYTHON_SOURCE}/../src/model/records.def
-  ${ZEMB_PYTHON_SOURCE}/../src/groups/element_types.txt
+  ${ZEMB_PYTHON_SOURCE}/../src/elements/element_types.txt
   DESTINATION ${CMAKE_INSTALL_PREFIX}/${ZEMB_PYTHON_DIR}/zemb)
 foreach(command zembdeck zembshow)
   if(command STREQUAL "zembdeck")
