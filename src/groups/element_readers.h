@@ -13,10 +13,12 @@ namespace zemb {
 
 struct Run;
 
+// Element cards to property records (the pool from byte n1 on is free).
+using ElementCardReader = void (*)(Run& run, int32_t nele, uint16_t n1);
+
 struct ElementReaders {
   Readers readers = Readers::kNone;
-  // Element cards to property records (the pool from byte n1 on is free); nullptr: none.
-  void (*read_elements)(Run& run, int32_t nele, uint16_t n1) = nullptr;
+  ElementCardReader read_elements = nullptr;  // nullptr: the type has no element cards
   MaterialReaders materials = {};
 };
 
