@@ -11,12 +11,15 @@ if(ZEMB_PYTHON_DIR STREQUAL "")
     message(FATAL_ERROR "${ZEMB_PYTHON} cannot tell its site directory under ${CMAKE_INSTALL_PREFIX}")
   endif()
 endif()
-# zemb/records.def and zemb/element_types.txt link to the translator's record description and
-# the text form of its element type table: the files themselves go in.
+# zemb/records.def, zemb/element_types.txt and zemb/modal_card.txt link to the translator's
+# record description and the text forms of its element type table and of its modal card: the
+# files themselves go in.
 file(INSTALL ${ZEMB_PYTHON_SOURCE}/zemb DESTINATION ${CMAKE_INSTALL_PREFIX}/${ZEMB_PYTHON_DIR}
-  PATTERN __pycache__ EXCLUDE PATTERN records.def EXCLUDE PATTERN element_types.txt EXCLUDE)
+  PATTERN __pycache__ EXCLUDE PATTERN records.def EXCLUDE PATTERN element_types.txt EXCLUDE
+  PATTERN modal_card.txt EXCLUDE)
 file(INSTALL ${ZEMB_PYTHON_SOURCE}/../src/model/records.def
-  ${ZEMB_PYTHON_SOURCE}/../src/groups/element_types.txt
+  ${ZEMB_PYTHON_SOURCE}/../src/elements/element_types.txt
+  ${ZEMB_PYTHON_SOURCE}/../src/loads/modal_card.txt
   DESTINATION ${CMAKE_INSTALL_PREFIX}/${ZEMB_PYTHON_DIR}/zemb)
 foreach(command zembdeck zembshow)
   if(command STREQUAL "zembdeck")

@@ -131,6 +131,9 @@ struct Run final : CardInput, ModelSink, Pool {
   void quit_on_fault() override;
   int32_t nodes_declared() const override { return mhdr.nnodes; }
 
+  // What the model sink asks of the run.
+  void model_not_written() override;
+
   // What the pool asks of the run.
   void too_big_to_fit() override;
 };
@@ -167,44 +170,10 @@ void doluhdr(Run& run, const char* parm);
 // run.deckname ("<stdin>" for standard input); false with the system's reason in
 // platform::last_error().
 bool open_command_line_deck(Run& run, const std::string& name);
-void redohdr(Run& run);
-
-// ---- model file -----------------------------------------------------------------------------
-// Appends bytes to the model file; a failed write ends the run.
-void wout(Run& run, const void* data, size_t size);
-// Says that the model file could not be written, and ends the run.
-[[noreturn]] void cannot_write(Run& run);
-
-// Writes one record: as it is in a long run, narrowed by conv in a short one. Returns the bytes
-// written, for the offsets that count them.
-template <class L, class S>
-int32_t write_record(Run& run, const L& rec, void (*conv)(const L*, S*)) {
-  if (run.out_long) {
-    wout(run, &rec, sizeof(L));
-    return sizeof(L);
-  }
-  S s;
-  conv(&rec, &s);
-  wout(run, &s, sizeof(S));
-  return sizeof(S);
-}
-
-// Writes count long records that lie one after the other (in the pool): one write in a long
-// run, one narrowed record at a time in a short one.
-template <class L, class S>
-void write_records(Run& run, const uint8_t* first, size_t count, void (*conv)(const L*, S*)) {
-  if (run.out_long) {
-    wout(run, first, count * sizeof(L));
-    return;
-  }
-  for (size_t k = 0; k < count; ++k) {
-    L rec;
-    __builtin_memcpy(&rec, first + k * sizeof(L), sizeof(L));
-    S s;
-    conv(&rec, &s);
-    wout(run, &s, sizeof(S));
-  }
-}
+// Rewrites the main header, now that the phases have counted what it holds, and commits the
+// model file.
+void redohdr(ModelSink& sink, const LONG_MAIN_HDR& mhdr, Console& con,
+             const std::string& model_name);
 
 // ---- phases -----------------------------------------------------------------------------------
 void donodes(Run& run);

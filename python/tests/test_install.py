@@ -77,10 +77,10 @@ def test_the_package_goes_where_the_prefix_s_python_looks(prefix_path, site, tmp
     package = tmp_path / site.format(minor=sys.version_info[1]) / "zemb"
     assert (package / "__init__.py").is_file()
     assert (package / "VERSION").is_file() and (package / "py.typed").is_file()
-    # The record description and the type table themselves, not the source tree's links.
-    for name in ("records.def", "element_types.txt"):
+    # The record description, the type table and the modal card themselves, not the source
+    # tree's links.
+    for name in ("records.def", "element_types.txt", "modal_card.txt"):
         assert (package / name).is_file() and not (package / name).is_symlink()
-    assert (package / "modal_card.txt").is_file()
     if prefix_path != "/opt/zemb":
         # The path is one that this Python searches.
         assert str(package.parent).removeprefix(str(tmp_path)) in sys.path

@@ -1,5 +1,5 @@
 """The translator's element type table in its text form (element_types.txt, the translator's
-src/groups/element_types.txt, installed beside this module): one type a line with its code,
+src/elements/element_types.txt, installed beside this module): one type a line with its code,
 factor record, arrays, node numbers per element, the figure its corners make, its element
 record and its name. What the package knows of a type beyond how it reads or writes it comes
 from here."""

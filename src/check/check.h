@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "groups/element_types.h"
+#include "elements/element_types.h"
 #include "zemb.h"
 
 namespace zemb {

@@ -111,7 +111,7 @@ void translate(Run& run, const CommandLine& cl) {
   donodes(run);
   dogroups(run);
   doloads(run);
-  redohdr(run);
+  redohdr(run, run.mhdr, run.con, run.fname);
   run.host.release(run.membuf);
   run.membuf = nullptr;
 

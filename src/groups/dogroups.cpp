@@ -4,8 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "elements/element_types.h"
 #include "groups/doprop.h"
-#include "groups/element_types.h"
+#include "groups/element_readers.h"
 #include "input/forstuff.h"
 #include "materials/domaters.h"
 #include "zemb.h"
@@ -139,8 +140,9 @@ void do_group(Run& run, std::array<int16_t, kTypeCodes>& grarr) {
   h.arrayoff = record_size<LONG_FGROUP_HDR, SHORT_FGROUP_HDR>(out_long) + h.fixlen;
   const int64_t array_header = record_size<LONG_FARRAY_HDR, SHORT_FARRAY_HDR>(out_long);
   h.propoff = static_cast<int32_t>(g.array_bytes + t.narray * array_header + h.arrayoff);
-  domat(run, g.nmat, n1, n2);
-  doprop(run, h.nele, n1);
+  const ElementReaders& readers = readers_of(t);
+  domat(run, readers.materials, g.nmat, n1, n2);
+  doprop(run, readers.read_elements, h.nele, n1);
   run.con.put("\n");
 }
 

@@ -6,18 +6,17 @@
 
 #include "check/check.h"
 #include "check/deck_lines.h"
-#include "groups/element_types.h"
+#include "elements/element_types.h"
 #include "zemb.h"
 
 namespace zemb {
 
-void doprop(Run& run, int32_t nele, int16_t n1_arg) {
+void doprop(Run& run, ElementCardReader read_elements, int32_t nele, int16_t n1_arg) {
   // Pool offsets are 16-bit unsigned: a large rigid group's node table starts above 32767.
   const auto n1 = static_cast<uint16_t>(n1_arg);
   if (nele > 10) run.con.printf("   %ld elements remaining\r", static_cast<long>(nele));
   // 21-node bricks and stiffness matrices have no element cards here.
-  const ElementType* type = element_type(run.ghdr.type);
-  if (type && type->read_elements) type->read_elements(run, nele, n1);
+  if (read_elements) read_elements(run, nele, n1);
   group_done(run);
   // Blanks over the countdown, so the next line starts on a clean console line.
   run.con.put("                                       \r");

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "check/check.h"
-#include "groups/element_table.h"
+#include "elements/element_table.h"
 #include "input/forstuff.h"
 #include "materials/pool_layout.h"
 #include "pool/pool.h"

@@ -243,17 +243,18 @@ void doluhdr(Run& run, const char* parm) {
   wout(run, run.title, static_cast<size_t>(run.mhdr.txtlen));
 }
 
-void redohdr(Run& run) {
+void redohdr(ModelSink& sink, const LONG_MAIN_HDR& mhdr, Console& con,
+             const std::string& model_name) {
   bool ok;
-  if (run.out_long) {
-    ok = run.fpout.rewrite(0, &run.mhdr, sizeof(LONG_MAIN_HDR));
+  if (sink.out_long) {
+    ok = sink.fpout.rewrite(0, &mhdr, sizeof(LONG_MAIN_HDR));
   } else {
     SHORT_MAIN_HDR s;
-    mhdr_long2short(&run.mhdr, &s);
-    ok = run.fpout.rewrite(0, &s, sizeof s);
+    mhdr_long2short(&mhdr, &s);
+    ok = sink.fpout.rewrite(0, &s, sizeof s);
   }
-  if (!ok || !run.fpout.commit()) cannot_write(run);
-  run.con.printf("\n** Output file name   = %s\n", run.fname.c_str());
+  if (!ok || !sink.fpout.commit()) sink.cannot_write();
+  con.printf("\n** Output file name   = %s\n", model_name.c_str());
 }
 
 }  // namespace zemb

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "check/check.h"
-#include "groups/element_types.h"
+#include "elements/element_types.h"
 #include "materials/group_materials.h"
 #include "materials/pool_layout.h"
 #include "zemb.h"
@@ -30,10 +30,10 @@ void set4(void* to, const float* from) {
 
 }  // namespace
 
-void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
+void domat(Run& run, const MaterialReaders& readers, int16_t nmat, int16_t n1, int16_t n2) {
   group_started(run, static_cast<uint16_t>(nmat));
   const ElementType* type = element_type(run.ghdr.type);
-  if (!type || !type->read_materials) return;
+  if (!type || !readers.read_cards) return;
   const uint16_t materials = static_cast<uint16_t>(nmat);
   MatCards m{run, materials, pool_offset(n1)};
   if (type->kept > 0)
@@ -44,12 +44,14 @@ void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2) {
     m.amat = capacity_table<float>(run, pool_offset(n2),
                                    (int64_t{run.memsize} - pool_offset(n2)) / 4 - 1);
 
-  type->read_materials(m);
+  readers.read_cards(m);
 
   write_group_header(run, m.nrgel);
   doelfac(run, m.elfac);
   doarr(run, nmat, m.ntemp);
-  wmat(m);
+  // The arrays' contents, from the values the material cards left in the pool: in amat in card
+  // order, the per-material row counts in intc, the per-material values in awt.
+  if (readers.write_arrays) readers.write_arrays(m);
 }
 
 void doelfac(Run& run, const float elfac[5][4]) {

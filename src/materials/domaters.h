@@ -11,13 +11,22 @@ namespace zemb {
 struct Run;
 struct MatCards;
 
-// Reads every card of the group that comes before its element cards and writes the group
-// block up to the element property records. nmat is the group's number of material sets; n1
-// and n2 are pool byte offsets (read as 16-bit unsigned: the pool is below 64 KB) of the
-// per-material row counts and the value area. Leaves the weights and angles (awt) at the pool
-// start and, for rigid elements, the link table (irig) at the pool start and the node numbers
+// A type's own part of the material phase, which the group phase takes from the type's row of
+// its readers.
+struct MaterialReaders {
+  // Every card before the element cards; nullptr: the group writes no block at all.
+  void (*read_cards)(MatCards& m) = nullptr;
+  // The arrays' contents from what the material cards left; nullptr: the group has none.
+  void (*write_arrays)(const MatCards& m) = nullptr;
+};
+
+// Reads every card of the group that comes before its element cards with the type's readers
+// and writes the group block up to the element property records. nmat is the group's number of
+// material sets; n1 and n2 are pool byte offsets (read as 16-bit unsigned: the pool is below 64 KB)
+// of the per-material row counts and the value area. Leaves the weights and angles (awt) at the
+// pool start and, for rigid elements, the link table (irig) at the pool start and the node numbers
 // (ia2) at n1, for the element card reader.
-void domat(Run& run, int16_t nmat, int16_t n1, int16_t n2);
+void domat(Run& run, const MaterialReaders& readers, int16_t nmat, int16_t n1, int16_t n2);
 
 // The weight density to store for a material card's weight density wt and mass density ro:
 // one given by the card wins (with a warning when the two disagree), otherwise it follows
@@ -33,10 +42,5 @@ void doarr(Run& run, int16_t nmat, uint16_t ntemp);
 
 // Writes one array header in the run's width.
 void do1arr(Run& run, int16_t nitems, int16_t nbytes);
-
-// Writes the contents of the group's arrays from the values the material cards left in the
-// pool: in amat in card order, the per-material row counts in intc, the per-material values in
-// awt.
-void wmat(const MatCards& m);
 
 }  // namespace zemb

@@ -1,7 +1,7 @@
 // One group's material phase per element type: what its cards leave in the working pool, the
 // readers of those cards (material_cards.cpp) and the writers of the arrays made from them
 // (material_records.cpp), with the small helpers both sides and the phase itself share. The
-// element type table names the reader and the writer of each type.
+// group phase hands the phase the reader and the writer of its group's type.
 #pragma once
 
 #include <algorithm>

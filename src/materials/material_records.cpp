@@ -5,7 +5,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "groups/element_types.h"
 #include "materials/domaters.h"
 #include "materials/group_materials.h"
 #include "zemb.h"
@@ -216,11 +215,6 @@ void thermal_tetra_arrays(const MatCards& m) {
   Values v = row_arrays<TY38_MAT, TY38_TEMP>(m);
   emit_axes(m.run, v, npar_count(m.run, 4));
   emit_columns(m.run, v, npar_count(m.run, 9));
-}
-
-void wmat(const MatCards& m) {
-  const ElementType* type = element_type(m.run.ghdr.type);
-  if (type && type->write_arrays) type->write_arrays(m);
 }
 
 }  // namespace zemb

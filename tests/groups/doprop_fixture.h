@@ -9,7 +9,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "elements/element_types.h"
 #include "groups/doprop.h"
+#include "groups/element_readers.h"
 #include "support/expect.h"
 #include "support/harness.h"
 #include "zemb.h"
@@ -44,7 +46,8 @@ inline PropResult run_doprop(const PropGroup& g, bool out_long) {
   run.out_long = out_long ? 1 : 0;
   result.status = fx.call([&](Run& r) {
     if (!g.pool.empty()) std::memcpy(r.membuf, g.pool.data(), g.pool.size());
-    doprop(r, g.nele, g.n1);
+    const ElementType* type = element_type(g.type);
+    doprop(r, type ? readers_of(*type).read_elements : nullptr, g.nele, g.n1);
   });
   result.inpln = run.inpln;
   char line[256];

@@ -1,6 +1,6 @@
-// The text form of the modal card's description (python/zemb/modal_card.txt), from which the
-// Python package writes the card, says what the translator's description says. After a change
-// to the card, rewrite it with
+// The text form of the modal card's description (src/loads/modal_card.txt, linked as
+// python/zemb/modal_card.txt), from which the Python package writes the card, says what the
+// translator's description says. After a change to the card, rewrite it with
 //   ZEMB_UPDATE_MODAL_TEXT=1 build/default/tests/zemb_tests --gtest_filter='ModalCardText.*'
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace zemb::test {
 namespace {
 
-const char* const kPath = ZEMB_SOURCE_DIR "/python/zemb/modal_card.txt";
+const char* const kPath = ZEMB_SOURCE_DIR "/src/loads/modal_card.txt";
 
 const char* const kHead =
     "# The modal card of a deck of NDYN 1 as the translator reads it (src/loads/modal_card.h), in\n"

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <type_traits>
 
-#include "groups/element_types.h"
+#include "elements/element_types.h"
 #include "model/records.h"
 
 namespace zembdump {

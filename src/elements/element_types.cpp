@@ -1,11 +1,11 @@
-// Looking up the rows of the element type table (groups/element_table.h).
-#include "groups/element_types.h"
+// Looking up the rows of the element type table (elements/element_table.h).
+#include "elements/element_types.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 
-#include "groups/element_table.h"
+#include "elements/element_table.h"
 
 namespace zemb {
 

@@ -1,6 +1,6 @@
 // The element type table itself, one row per type code, by ascending code. In a header so
-// that the element readers take their facts from it at compile time (element_batch.h); the
-// phases look rows up through element_types.h. Each thermal code shares its records, cards and
+// that the element readers take their facts from it at compile time (groups/element_batch.h);
+// the phases look rows up through element_types.h. Each thermal code shares its records, cards and
 // arrays with its electrostatic twin (35 and 45, 38 and 48, 39 and 49, 40 and 50); the membrane
 // shares them with the 2-D solid, and the thin composite its element cards with the sandwich.
 #pragma once
@@ -9,18 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "groups/element_cards.h"
-#include "groups/element_types.h"
-#include "materials/group_materials.h"
+#include "elements/element_types.h"
 #include "model/records.h"
 
 namespace zemb::element_table {
-
-// Element card readers that do not use the free pool beyond their batch.
-template <void (*Read)(Run&, int32_t)>
-inline void from_pool_start(Run& run, int32_t nele, uint16_t) {
-  Read(run, nele);
-}
 
 inline constexpr ArrayHeader per_material(int16_t bytes) {
   return {Count::kMaterials, bytes, bytes};
@@ -58,9 +50,7 @@ inline constexpr ElementType kThermalTetra{
               .node_value = 0,
               .matid_value = 3},
     .material = {.density = 2, .mass = 3},
-    .read_elements = from_pool_start<thermal_tetra_cards>,
-    .read_materials = thermal_tetra_materials,
-    .write_arrays = thermal_tetra_arrays,
+    .readers = Readers::kThermalTetra,
 };
 
 inline constexpr ElementType kThermalBrick{
@@ -84,9 +74,7 @@ inline constexpr ElementType kThermalBrick{
               .node_value = 0,
               .matid_value = 3},
     .material = {.density = 2, .mass = 3},
-    .read_elements = from_pool_start<thermal_brick_cards>,
-    .read_materials = thermal_brick_materials,
-    .write_arrays = thermal_brick_arrays,
+    .readers = Readers::kThermalBrick,
 };
 
 inline constexpr ElementType kThermalPlanar{
@@ -110,9 +98,7 @@ inline constexpr ElementType kThermalPlanar{
               .matid_value = 5,
               .thick_value = 13},
     .material = {.density = 2, .mass = 3},
-    .read_elements = from_pool_start<thermal_planar_cards>,
-    .read_materials = thermal_planar_materials,
-    .write_arrays = thermal_planar_arrays,
+    .readers = Readers::kThermalPlanar,
 };
 
 inline constexpr ElementType kThermalBoundary{
@@ -123,8 +109,7 @@ inline constexpr ElementType kThermalBoundary{
     .numnode = 1,
     .factors = kFirstRow,
     .facts = {.shape = Shape::kBoundary, .corners = 1, .held = 1, .joined = 1, .node_value = 0},
-    .read_elements = from_pool_start<thermal_boundary_cards>,
-    .read_materials = boundary_materials,
+    .readers = Readers::kThermalBoundary,
 };
 
 inline constexpr ElementType kMembrane{
@@ -147,9 +132,7 @@ inline constexpr ElementType kMembrane{
               .matid_value = 5,
               .thick_value = 10},
     .material = {.density = 2, .mass = 3},
-    .read_elements = membrane_cards,
-    .read_materials = planar_materials,
-    .write_arrays = planar_arrays,
+    .readers = Readers::kMembrane,
 };
 
 inline constexpr ElementType kBrick{
@@ -167,9 +150,7 @@ inline constexpr ElementType kBrick{
               .matid_at = offsetof(LONG_TY5_PROP, Matid),
               .matid_value = 10},
     .material = {.modulus = 1, .poisson = 2, .density = 3},
-    .read_elements = from_pool_start<brick_cards>,
-    .read_materials = solid_materials,
-    .write_arrays = solid_arrays,
+    .readers = Readers::kBrick,
 };
 
 inline constexpr ElementType kComposite{
@@ -181,9 +162,7 @@ inline constexpr ElementType kComposite{
     .arrays = {per_material(sizeof(TY15_MAT)), kLaminates},
     .factors = kLoadCases,
     .facts = {.shape = Shape::kArea, .corners = 4, .held = 4, .checked = 3},
-    .read_elements = from_pool_start<composite_cards>,
-    .read_materials = composite_materials,
-    .write_arrays = composite_arrays,
+    .readers = Readers::kComposite,
 };
 
 // A copy of a row under another code, display name and family.
@@ -211,9 +190,7 @@ inline constexpr ElementType kElementTypes[] = {
                   .matid_at = offsetof(LONG_TY1_PROP, Matid),
                   .matid_value = 3},
         .material = {.modulus = 1, .area = 4, .density = 5, .mass = 3},
-        .read_elements = from_pool_start<truss_cards>,
-        .read_materials = truss_materials,
-        .write_arrays = truss_arrays,
+        .readers = Readers::kTruss,
     },
     {
         .code = 2,
@@ -234,9 +211,7 @@ inline constexpr ElementType kElementTypes[] = {
                   .matid_at = offsetof(LONG_TY2_PROP, Matid),
                   .matid_value = 4},
         .material = {.modulus = 1, .density = 4, .mass = 3},
-        .read_elements = from_pool_start<beam_cards>,
-        .read_materials = beam_materials,
-        .write_arrays = beam_arrays,
+        .readers = Readers::kBeam,
     },
     kMembrane,
     twin(kMembrane, 4,
@@ -262,9 +237,7 @@ inline constexpr ElementType kElementTypes[] = {
                   .matid_value = 6,
                   .thick_value = 8},
         .material = {.density = 2, .mass = 3},
-        .read_elements = from_pool_start<plate_cards>,
-        .read_materials = plate_materials,
-        .write_arrays = plate_arrays,
+        .readers = Readers::kPlate,
     },
     {
         .code = 7,
@@ -278,8 +251,7 @@ inline constexpr ElementType kElementTypes[] = {
                   .named = 5,  // i, j, k, l give the direction
                   .joined = 5,
                   .node_value = 0},
-        .read_elements = from_pool_start<boundary_cards>,
-        .read_materials = boundary_materials,
+        .readers = Readers::kBoundary,
     },
     // Counted and named, but its groups write no block.
     {.code = 8, .names = {"3-D 21-node brick"}, .narray = 1, .numnode = 8},
@@ -298,18 +270,15 @@ inline constexpr ElementType kElementTypes[] = {
                   .matid_at = offsetof(LONG_TY9_PROP, Matid),
                   .matid_value = 12},
         .material = kBrick.material,
-        .read_elements = from_pool_start<tetra_cards>,
-        .read_materials = solid_materials,
-        .write_arrays = solid_arrays,
+        .readers = Readers::kTetra,
     },
-    {.code = 10, .names = {"3-D Stiffness matrix"}, .read_materials = stiffness_materials},
+    {.code = 10, .names = {"3-D Stiffness matrix"}, .readers = Readers::kStiffness},
     {
         .code = 12,
         .names = {"3-D Pipe"},
         .nmat_entry = 4,
         .factors = {0, 1, 2, 3, 4},
-        .read_elements = from_pool_start<pipe_cards>,
-        .read_materials = pipe_materials,
+        .readers = Readers::kPipe,
     },
     {
         .code = 13,
@@ -317,8 +286,7 @@ inline constexpr ElementType kElementTypes[] = {
         .record = kLayoutOf<LONG_TY13_PROP>,
         .numnode = 2,
         .pool = PoolUse::kRigid,
-        .read_elements = rigid_records,
-        .read_materials = rigid_materials,
+        .readers = Readers::kRigid,
     },
     {
         .code = 14,
@@ -337,16 +305,13 @@ inline constexpr ElementType kElementTypes[] = {
                   .checked = 2,
                   .matid_at = offsetof(LONG_TY14_PROP, Matid),
                   .matid_value = 3},
-        .read_elements = gap_cards,
-        .read_materials = gap_materials,
-        .write_arrays = gap_arrays,
+        .readers = Readers::kGap,
     },
     kComposite,
     [] {
       ElementType row = twin(kComposite, 16, {"Type 16 Thick sandwich composite element"});
       row.arrays[0] = per_material(sizeof(TY16_MAT));
-      row.read_materials = sandwich_materials;
-      row.write_arrays = sandwich_arrays;
+      row.readers = Readers::kSandwich;
       return row;
     }(),
     kThermalBoundary,

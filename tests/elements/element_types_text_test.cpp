@@ -1,4 +1,4 @@
-// The text form of the element type table (src/groups/element_types.txt), which the Python
+// The text form of the element type table (src/elements/element_types.txt), which the Python
 // package reads, says what the table says. After a change to the table, rewrite it with
 //   ZEMB_UPDATE_TYPES_TEXT=1 build/default/tests/zemb_tests --gtest_filter='ElementTypesText.*'
 #include <gtest/gtest.h>
@@ -6,18 +6,18 @@
 #include <sstream>
 #include <string>
 
-#include "groups/element_types.h"
+#include "elements/element_types.h"
 #include "support/harness.h"
 
 namespace zemb::test {
 namespace {
 
-const char* const kPath = ZEMB_SOURCE_DIR "/src/groups/element_types.txt";
+const char* const kPath = ZEMB_SOURCE_DIR "/src/elements/element_types.txt";
 
 const char* const kHead =
-    "# The element type table of the translator (src/groups/element_table.h) in text, one type\n"
+    "# The element type table of the translator (src/elements/element_table.h) in text, one type\n"
     "# a line, for the Python package. Made from the table and checked against it by the test\n"
-    "# ElementTypesText (tests/groups/element_types_text_test.cpp), which rewrites it.\n"
+    "# ElementTypesText (tests/elements/element_types_text_test.cpp), which rewrites it.\n"
     "#\n"
     "# code, factor record (structural or thermal), arrays, node numbers per element, the figure\n"
     "# its corners make (none, line, area, brick, tetra, boundary), element record (records.def;\n"

@@ -1,6 +1,8 @@
-// The element types: one row per type code, with everything the group, material and element
-// card phases need to know of a type. A phase looks its group's row up instead of switching on
-// the code, so a type's facts stand together in one place.
+// The element types: one row per type code, with the facts of a type that the group, material
+// and element card phases and the check need to know. A phase looks its group's row up instead
+// of switching on the code, so a type's facts stand together in one place. What reads a type's
+// cards is the group phase's to call (groups/element_readers.h): a row names only which
+// readers its cards take.
 #pragma once
 
 #include <array>
@@ -10,9 +12,6 @@
 #include "model/records.h"
 
 namespace zemb {
-
-struct Run;
-struct MatCards;
 
 // The element factor record a type's groups carry after their header.
 enum class Factor : uint8_t {
@@ -86,6 +85,31 @@ struct ElementFacts {
   int8_t thick_value = -1;  // on the line of the material number
 };
 
+// Which readers a type's cards take, in the group phase's table of readers: the element card
+// reader, the reader of the cards before them and the writer of the group's arrays. Twins of a
+// type (the electrostatic types of the thermal ones, the 2-D solid of the membrane) share it.
+enum class Readers : uint8_t {
+  kNone,  // no cards are read and the group writes no block
+  kTruss,
+  kBeam,
+  kMembrane,  // membranes and 2-D solids
+  kBrick,
+  kPlate,
+  kBoundary,
+  kTetra,
+  kStiffness,
+  kPipe,
+  kRigid,
+  kGap,
+  kComposite,
+  kSandwich,
+  kThermalBoundary,
+  kThermalTetra,
+  kThermalBrick,
+  kThermalPlanar,
+  kCount
+};
+
 struct ElementType {
   int32_t code = 0;
   // The display name; for types with variants one per variant, chosen by npar[4].
@@ -113,12 +137,7 @@ struct ElementType {
     int8_t modulus = -1, poisson = -1, area = -1;
     int8_t density = -1, mass = -1;  // the weight density and the mass density
   } material = {};
-  // Element cards to property records (the pool from byte n1 on is free); nullptr: none.
-  void (*read_elements)(Run& run, int32_t nele, uint16_t n1) = nullptr;
-  // Every card before the element cards; nullptr: the group writes no block at all.
-  void (*read_materials)(MatCards& m) = nullptr;
-  // The arrays' contents from what the material cards left; nullptr: the group has none.
-  void (*write_arrays)(const MatCards& m) = nullptr;
+  Readers readers = Readers::kNone;
 
   // Bytes of one element record in either width, 0 where the type has none.
   constexpr int8_t proplen_long() const { return static_cast<int8_t>(record.long_size); }

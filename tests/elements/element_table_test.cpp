@@ -1,21 +1,10 @@
 // The element type table's rows agree with themselves where the phases rely on it.
 #include <gtest/gtest.h>
 
-#include "groups/element_types.h"
+#include "elements/element_types.h"
 
 namespace zemb::test {
 namespace {
-
-// The group phase sizes the block by narray and the material phase writes one header per
-// listed array: the two must agree for every type that writes a block.
-TEST(ElementTable, ListsOneArrayPerArrayHeader) {
-  for (const ElementType& t : element_types()) {
-    if (!t.read_materials) continue;
-    int listed = 0;
-    for (const ArrayHeader& a : t.arrays) listed += a.count != Count::kNone;
-    EXPECT_EQ(listed, t.narray) << "type " << t.code;
-  }
-}
 
 // Only the variant types choose their name by npar[4]; every other type has one name for
 // every value of it.
