@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "model/modelfile.h"
 
@@ -26,7 +27,7 @@ struct ModelSink {
   // Says that the model file could not be written, and ends the run.
   [[noreturn]] void cannot_write() {
     model_not_written();
-    __builtin_unreachable();
+    std::abort();  // the run always ends there; never go on past a failed write
   }
   virtual void model_not_written() = 0;
 
