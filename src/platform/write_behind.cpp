@@ -1,5 +1,6 @@
 #include "platform/write_behind.h"
 
+#include <new>
 #include <system_error>
 
 namespace zemb::platform {
@@ -35,6 +36,9 @@ bool WriteBehind::start_thread() {
     return true;
   } catch (const std::system_error&) {
     // Without a second thread the bytes are written as they come, as they always could be.
+    no_thread_ = true;
+    return false;
+  } catch (const std::bad_alloc&) {
     no_thread_ = true;
     return false;
   }
