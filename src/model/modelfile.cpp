@@ -8,16 +8,13 @@ namespace zemb {
 
 namespace {
 constexpr size_t kBuffer = 1 << 16;
-
-// Writes n bytes, or as many as *limit_left allows (the test hook; -1: no limit).
-bool write_all(platform::File file, const char* p, size_t n, int64_t* limit_left) {
-  if (*limit_left < 0) return platform::write(file, p, n);
-  size_t allowed = static_cast<size_t>(std::min<int64_t>(*limit_left, static_cast<int64_t>(n)));
-  if (allowed > 0 && !platform::write(file, p, allowed)) return false;
-  *limit_left -= static_cast<int64_t>(allowed);
-  return allowed == n;
-}
+// The buffer being filled and those waiting for the file or being written; the thread is woken
+// for three at a time.
+constexpr size_t kBuffers = 4;
+constexpr size_t kBatch = 3;
 }  // namespace
+
+ModelFile::ModelFile() : behind_(kBuffer, kBuffers, kBatch) {}
 
 ModelFile::~ModelFile() {
   discard();
@@ -33,46 +30,63 @@ bool ModelFile::open(const std::string& path) {
   path_ = place->name;
   temp_ = temp;
   file_ = file;
-  buf_.clear();
-  buf_.reserve(kBuffer);
+  behind_.start(file_);
   written_ = flushed_ = 0;
   return true;
 }
 
+size_t ModelFile::allowed(size_t size) const {
+  if (fail_after_ < 0) return size;
+  return static_cast<size_t>(
+      std::min<int64_t>(std::max<int64_t>(0, fail_after_ - flushed_), static_cast<int64_t>(size)));
+}
+
 bool ModelFile::flush() {
-  if (buf_.empty()) return true;
-  int64_t left = fail_after_ < 0 ? -1 : std::max<int64_t>(0, fail_after_ - flushed_);
-  bool ok = write_all(file_, buf_.data(), buf_.size(), &left);
-  if (ok) flushed_ += static_cast<int64_t>(buf_.size());
-  buf_.clear();
-  return ok;
+  const size_t size = behind_.filled();
+  if (size == 0) return true;
+  const size_t let_through = allowed(size);
+  behind_.truncate(let_through);
+  if (!behind_.hand_over() || let_through < size) return false;
+  flushed_ += static_cast<int64_t>(size);
+  return true;
+}
+
+// A write of a buffer's size or more, in buffers of its own.
+bool ModelFile::write_through(const char* p, size_t size) {
+  const size_t let_through = allowed(size);
+  for (size_t at = 0; at < let_through;) {
+    const size_t n = std::min(behind_.piece_bytes(), let_through - at);
+    behind_.append(p + at, n);
+    if (!behind_.hand_over()) return false;
+    at += n;
+  }
+  if (let_through < size) return false;
+  flushed_ += static_cast<int64_t>(size);
+  return true;
 }
 
 bool ModelFile::write(const void* data, size_t size) {
   if (!file_.valid()) return false;
   const char* p = static_cast<const char*>(data);
   written_ += static_cast<int64_t>(size);
-  if (buf_.size() + size > kBuffer) {
+  if (behind_.filled() + size > kBuffer) {
     if (!flush()) return false;
-    if (size >= kBuffer) {
-      int64_t left = fail_after_ < 0 ? -1 : std::max<int64_t>(0, fail_after_ - flushed_);
-      if (!write_all(file_, p, size, &left)) return false;
-      flushed_ += static_cast<int64_t>(size);
-      return true;
-    }
+    if (size >= kBuffer) return write_through(p, size);
   }
-  buf_.insert(buf_.end(), p, p + size);
+  behind_.append(p, size);
   return true;
 }
 
 bool ModelFile::rewrite(int64_t offset, const void* data, size_t size) {
-  if (!file_.valid() || !flush()) return false;
+  // What was handed over is on the file before its first bytes are written over.
+  if (!file_.valid() || !flush() || !behind_.drain()) return false;
   return platform::write_at(file_, offset, data, size);
 }
 
 bool ModelFile::commit() {
   if (!file_.valid()) return false;
-  bool ok = flush();
+  bool ok = flush() && behind_.drain();
+  behind_.stop();
   ok = platform::close(file_) && ok;
   if (ok) ok = platform::replace(temp_, path_);
   if (!ok) platform::remove(temp_);
@@ -82,13 +96,14 @@ bool ModelFile::commit() {
 }
 
 void ModelFile::discard() {
+  // The thread ends before the file it writes is closed and removed.
+  behind_.stop();
   platform::close(file_);
   if (!temp_.empty()) {
     platform::remove(temp_);
     platform::remove_on_interrupt("");
   }
   temp_.clear();
-  buf_.clear();
 }
 
 }  // namespace zemb

@@ -7,15 +7,21 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/write_behind.h"
 
 namespace zemb {
 
 // Writes the model file under a temporary name beside its final one, so that a run that ends
 // early leaves neither a half file nor a damaged earlier one; commit() renames it into place.
 // Every failure (open, short write, flush, close, rename) is remembered and reported.
+//
+// The bytes go to the file from a second thread, a buffer at a time, while the run goes on. A
+// write that the system refuses (a full disk, a file-size limit) is thus reported a buffer or
+// two later than it happened, at a later write, the rewrite or the commit, and never lost;
+// the test hook's failure is decided as the bytes are handed over, at the same byte as ever.
 class ModelFile {
  public:
-  ModelFile() = default;
+  ModelFile();
   ~ModelFile();
   ModelFile(const ModelFile&) = delete;
   ModelFile& operator=(const ModelFile&) = delete;
@@ -36,11 +42,14 @@ class ModelFile {
 
  private:
   bool flush();
+  bool write_through(const char* data, size_t size);
+  // Bytes the hook lets through of size more, all of them without it.
+  size_t allowed(size_t size) const;
   platform::File file_;
   std::string path_, temp_;
-  std::vector<char> buf_;
+  platform::WriteBehind behind_;
   int64_t written_ = 0;  // bytes accepted, buffered ones included
-  int64_t flushed_ = 0;  // bytes on the file
+  int64_t flushed_ = 0;  // bytes handed over to be written
   int64_t fail_after_ = -1;
 };
 

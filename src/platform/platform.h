@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zemb::platform {
@@ -74,6 +76,11 @@ void reset_color_on_interrupt(bool reset);
 // and resets, it removes and resets, and the process ends as a Ctrl-C ends it. The program
 // never calls it; tests of what an interrupted run leaves behind do.
 [[noreturn]] void run_interrupt_handler();
+
+// Runs body on a new thread that never takes an interruption, so that their handler runs on
+// the program's own thread as ever. Throws std::system_error when the system has no thread to
+// give.
+std::thread start_thread(std::function<void()> body);
 
 // ---- files --------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,6 +186,19 @@ void run_interrupt_handler() {
   sigaddset(&interrupt, SIGINT);
   ::sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
   ::_exit(128 + SIGINT);
+}
+
+std::thread start_thread(std::function<void()> body) {
+  // A new thread starts with the signal mask of the one that makes it.
+  sigset_t held, was;
+  sigemptyset(&held);
+  for (int signal : kInterruptions) sigaddset(&held, signal);
+  ::pthread_sigmask(SIG_BLOCK, &held, &was);
+  struct Restore {
+    sigset_t* mask;
+    ~Restore() { ::pthread_sigmask(SIG_SETMASK, mask, nullptr); }
+  } restore{&was};
+  return std::thread(std::move(body));
 }
 
 const char* path_separators() {

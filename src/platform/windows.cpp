@@ -396,6 +396,11 @@ void run_interrupt_handler() {
   ExitProcess(STATUS_CONTROL_C_EXIT);  // as the system's own handling of a Ctrl-C ends it
 }
 
+std::thread start_thread(std::function<void()> body) {
+  // The system runs a console event's handler on a thread of its own: nothing to hold back.
+  return std::thread(std::move(body));
+}
+
 const char* path_separators() {
   return "/\\:";
 }

@@ -93,6 +93,53 @@ TEST(Limits, FileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
 }
 
+// A deck of count nodal cards, whose model is many buffers long.
+std::string deck_of_many_nodes(int count) {
+  char master[32];
+  std::snprintf(master, sizeof master, "%5d%5d%5d", count, 0, 1);
+  std::string deck = std::string("MANY NODES\n") + master + "\n";
+  for (int k = 1; k <= count; ++k) {
+    char card[120];
+    std::snprintf(card, sizeof card, "%d 0 0 0 0 0 0 %.4f %.4f 1.5 0 0.0%s\n", k, k * 0.25,
+                  -(k % 100) * 0.5, k == 1 ? " 0 0" : "");
+    deck += card;
+  }
+  return deck + "    0\n\n\n";
+}
+
+// The limit is met by a write of the thread that writes the model behind the run (past the
+// first buffer, in the middle, at the last byte): the run says so, at that write or a later
+// one, leaves no temporary file, and the earlier model stays. At the model's own size it is
+// written whole.
+TEST(Limits, FileSizeLimitMetBehindTheRunIsAFailedWrite) {
+  const std::string deck = deck_of_many_nodes(40000);
+  TempDir reference;
+  reference.write("deck.dat", deck);
+  ChildOutcome want = run_child(reference.path(), {"/l", "deck.dat"});
+  ASSERT_EQ(want.status(), 0) << want.out;
+  const std::string model = read_file(reference.file("deck.lst"));
+  const rlim_t size = model.size();
+  ASSERT_GT(size, rlim_t{6} << 16);
+  for (rlim_t limit : {(rlim_t{1} << 16) + 1000, size / 2, size - 1}) {
+    TempDir dir;
+    dir.write("deck.dat", deck);
+    dir.write("deck.lst", "an earlier model");
+    ChildOutcome got =
+        run_child(dir.path(), {"/l", "deck.dat"}, [limit] { set_limit(RLIMIT_FSIZE, limit); });
+    EXPECT_EQ(got.status(), 1) << limit << ": signal " << got.signal();
+    EXPECT_NE(got.out.find("\a\a   Cannot write output file\n"), std::string::npos) << got.out;
+    EXPECT_EQ(got.out.find("** Output file name"), std::string::npos) << got.out;
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"deck.dat", "deck.lst"})) << limit;
+    EXPECT_EQ(read_file(dir.file("deck.lst")), "an earlier model") << limit;
+  }
+  TempDir dir;
+  dir.write("deck.dat", deck);
+  ChildOutcome got =
+      run_child(dir.path(), {"/l", "deck.dat"}, [size] { set_limit(RLIMIT_FSIZE, size); });
+  EXPECT_EQ(got.status(), 0) << got.out;
+  EXPECT_TRUE(read_file(dir.file("deck.lst")) == model);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -211,6 +258,54 @@ TEST_P(Interrupted, RunRemovesItsTemporaryFileAndEndsByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(EachSignal, Interrupted,
                          testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
+
+// Waits until a file other than the deck in dir holds at least bytes; false after ten seconds.
+bool temporary_file_grows_to(const TempDir& dir, uintmax_t bytes) {
+  for (int k = 0; k < 1000; ++k) {
+    for (const std::string& name : names_in(dir.path())) {
+      std::error_code error;
+      if (name != "deck.dat" && std::filesystem::file_size(dir.file(name), error) >= bytes)
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The deck stops coming after its nodal cards, with the model's node records written behind
+// the run (and some of them perhaps still on their way): the interruption still removes the
+// temporary file, and the run ends by the signal.
+TEST_P(Interrupted, WhileTheModelIsWrittenBehindTheRun) {
+  const int signal = GetParam();
+  std::string deck = deck_of_many_nodes(40000);
+  deck.replace(deck.find("    0    1"), 10, "    1    1");  // one element group, never sent
+  deck.resize(deck.size() - std::string("    0\n\n\n").size());
+  // The group's first card and a blank one, each of 250 columns: the node passes see their
+  // last card whole, the group phase waits for the rest of its view of the deck.
+  std::string control = "    1    5";
+  control.resize(250, ' ');
+  deck += control + "\n" + std::string(250, ' ') + "\n";
+  TempDir dir;
+  ::mkfifo(dir.file("deck.dat").c_str(), 0600);
+  // The countdown of the node passes would fill the console's pipe, which is read at the end.
+  Child child(dir.path(), {"/l", "deck.dat"}, [] {
+    set_limit(RLIMIT_CORE, 0);
+    ::dup2(::open("/dev/null", O_WRONLY), 1);
+  });
+  int fd = ::open(dir.file("deck.dat").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  for (size_t at = 0; at < deck.size();) {
+    ssize_t got = ::write(fd, deck.data() + at, deck.size() - at);
+    ASSERT_GT(got, 0);
+    at += static_cast<size_t>(got);
+  }
+  EXPECT_TRUE(temporary_file_grows_to(dir, 300000));
+  child.kill(signal);
+  ChildOutcome got = child.finish();
+  ::close(fd);
+  EXPECT_EQ(got.signal(), signal) << "status " << got.status() << "\n" << got.out;
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
+}
 
 TEST(Interrupted, SignalIgnoredAtTheStartStaysIgnored) {
   TempDir dir;

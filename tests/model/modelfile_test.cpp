@@ -1,6 +1,7 @@
 // The model file reaches its name whole or not at all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/harness.h"
@@ -27,6 +28,74 @@ TEST(ModelFile, FailedWriteIsReportedAndKeepsTheEarlierModel) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator{}),
             2);
+}
+
+// A deck of count nodal cards: a model of several of the buffers that are written behind the
+// run. With a group of an unknown type after them the run ends there, its nodes handed over.
+std::string deck_of_nodes(int count, bool bad_group) {
+  char master[32];
+  std::snprintf(master, sizeof master, "%5d%5d%5d", count, bad_group ? 1 : 0, 1);
+  std::string deck = std::string("NODES\n") + master + "\n";
+  for (int k = 1; k <= count; ++k) {
+    char card[120];
+    std::snprintf(card, sizeof card, "%d %d 0 0 0 0 %d %.4f %.4f 1.5 0 %.3f%s\n", k, k % 3, k % 2,
+                  k * 0.25, -(k % 100) * 0.5, (k % 13) * 0.125, k == 1 ? " 0 0" : "");
+    deck += card;
+  }
+  return deck + "    0\n\n\n";
+}
+
+size_t files_in(const TempDir& dir) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                           std::filesystem::directory_iterator{}));
+}
+
+// The run ends (an unknown element type) while buffers of the model are still on their way to
+// the file: the writing stops before the temporary file goes, and the earlier model stays.
+TEST(ModelFile, RunEndingWithWritesUnderWayKeepsTheEarlierModel) {
+  for (const char* width : {"/s", "/l"}) {
+    TempDir dir;
+    std::string deck = dir.write("m.dat", deck_of_nodes(20000, true));
+    std::string model = dir.write("m.lst", "an earlier model");
+    Outcome r = run_zemb({width, deck});
+    EXPECT_EQ(r.status, 1) << width;
+    EXPECT_NE(r.out.find("(Unknown element, program aborted)"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(model), "an earlier model") << width;
+    EXPECT_EQ(files_in(dir), 2u) << width;
+  }
+}
+
+// The hook fails the write that hands over the buffer holding its byte, whichever buffer that
+// is: the console is the same in every run, and a limit of the whole model lets it through.
+TEST(ModelFile, FailedWritePastTheFirstBuffersIsTheSameInEveryRun) {
+  TempDir dir;
+  std::string deck = dir.write("m.dat", deck_of_nodes(20000, false));
+  Outcome whole = run_zemb({"/l", deck});
+  ASSERT_EQ(whole.status, 0) << whole.out;
+  const std::string model = read_file(dir.file("m.lst"));
+  const int64_t size = static_cast<int64_t>(model.size());
+  ASSERT_GT(size, 6 << 16);
+  for (int64_t limit : {int64_t{1} << 16, (int64_t{1} << 16) + 1, int64_t{300000}, size - 1}) {
+    dir.write("m.lst", "an earlier model");
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+      RunOptions o;
+      o.tweak = [limit](Host& h) { h.model_write_limit = limit; };
+      Outcome r = run_zemb({"/l", deck}, o);
+      EXPECT_EQ(r.status, 1) << limit;
+      EXPECT_NE(r.out.find("\a\a   Cannot write output file\n\n!!!!"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("** Output file name"), std::string::npos) << r.out;
+      if (run == 0) first = r.out;
+      EXPECT_EQ(r.out, first) << limit << ", run " << run;
+      EXPECT_EQ(read_file(dir.file("m.lst")), "an earlier model") << limit;
+      EXPECT_EQ(files_in(dir), 2u) << limit;
+    }
+  }
+  RunOptions o;
+  o.tweak = [size](Host& h) { h.model_write_limit = size; };
+  Outcome r = run_zemb({"/l", deck}, o);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(read_file(dir.file("m.lst")) == model);
 }
 
 TEST(ModelFile, RunThatFailsLeavesNoModel) {
