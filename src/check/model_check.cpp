@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -297,12 +298,23 @@ void cracks(Run& run) {
   };
   if (!std::is_sorted(order.begin(), order.end(), before))
     std::sort(order.begin(), order.end(), before);
-  auto first_from = [&](size_t from, const Key& k) {
-    return static_cast<size_t>(
+  // The first node from `from` on whose key is not below k. A search from a later start for the
+  // same key ends at the same node or at that start: the nodes of one row of a mesh all ask for
+  // the row's and the plane's end, so each site remembers its last answer.
+  struct Remembered {
+    Key key{};
+    size_t from = SIZE_MAX, found = 0;
+  };
+  auto first_from = [&](Remembered& last, size_t from, const Key& k) {
+    if (k == last.key && from >= last.from) return std::max(from, last.found);
+    const size_t found = static_cast<size_t>(
         std::lower_bound(order.begin() + static_cast<std::ptrdiff_t>(from), order.end(), k,
                          [&](uint32_t n, const Key& v) { return key(n) < v; }) -
         order.begin());
+    last = {k, from, found};
+    return found;
   };
+  Remembered past_plane, into_plane, past_row, into_row;
 
   struct Pair {
     int32_t line;  // of the later node's card
@@ -321,13 +333,13 @@ void cracks(Run& run) {
       const Key b = key(order[j]);
       if (b[0] > a[0] + tol) break;
       if (b[1] > a[1] + tol) {
-        j = first_from(j, {b[0], kInf, kInf});
+        j = first_from(past_plane, j, {b[0], kInf, kInf});
       } else if (b[1] < a[1] - tol) {
-        j = first_from(j, {b[0], a[1] - tol, -kInf});
+        j = first_from(into_plane, j, {b[0], a[1] - tol, -kInf});
       } else if (b[2] > a[2] + tol) {
-        j = first_from(j, {b[0], b[1], kInf});
+        j = first_from(past_row, j, {b[0], b[1], kInf});
       } else if (b[2] < a[2] - tol) {
-        j = first_from(j, {b[0], b[1], a[2] - tol});
+        j = first_from(into_row, j, {b[0], b[1], a[2] - tol});
       } else if (m.flags[order[j]] & ModelCheck::kAtPoint) {
         ++j;
       } else {
