@@ -1,7 +1,12 @@
 // The node section: nodal cards, coordinate systems and the special-node records.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "pool/pool.h"
 #include "zemb.h"
@@ -60,8 +65,45 @@ class SpecialNodeBuffer {
 // read nothing, otherwise.
 bool read_plain_nodal_card(Run& run, NodalCard* card);
 
+namespace node_bits {
+// The boundary-code bits of the codes that are not 0, from a mask with bit k set for code k:
+// dx (code 0) is the highest bit (32), rz (code 5) the lowest (1).
+inline constexpr std::array<uint8_t, 64> kReversed = [] {
+  std::array<uint8_t, 64> out{};
+  for (unsigned m = 0; m < 64; ++m)
+    for (unsigned k = 0; k < 6; ++k)
+      if (m & (1u << k)) out[m] |= static_cast<uint8_t>(1u << (5 - k));
+  return out;
+}();
+
+// Bit k set where code k is not 0 (negative codes too).
+[[gnu::always_inline]] inline unsigned nonzero_codes(const int32_t* c) {
+#if defined(__SSE2__)
+  // Once a nodal card: six compares in two vector ones.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+  const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + 4));
+  const unsigned zeros =
+      static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(first, zero)))) |
+      static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(last, zero)))) << 4;
+  return ~zeros & 63u;
+#else
+  unsigned m = 0;
+  for (unsigned k = 0; k < 6; ++k) m |= static_cast<unsigned>(c[k] != 0) << k;
+  return m;
+#endif
+}
+}  // namespace node_bits
+
 // The node record of a card as read, before its coordinate system is applied.
-FNODE node_as_read(const NodalCard& card);
+[[gnu::always_inline]] inline FNODE node_as_read(const NodalCard& card) {
+  FNODE n{};
+  n.ptt = card.ptt;
+  n.temp = card.temp;
+  n.bc = node_bits::kReversed[node_bits::nonzero_codes(card.codes.code)];
+  n.flags = 0;
+  return n;
+}
 
 class NodeSpool;
 
