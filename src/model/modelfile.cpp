@@ -8,6 +8,7 @@ namespace zemb {
 
 namespace {
 constexpr size_t kBuffer = 1 << 16;
+constexpr size_t kDirect = 1 << 14;  // written without the buffer from this size on
 
 // Writes n bytes, or as many as *limit_left allows (the test hook; -1: no limit).
 bool write_all(platform::File file, const char* p, size_t n, int64_t* limit_left) {
@@ -52,15 +53,16 @@ bool ModelFile::write(const void* data, size_t size) {
   if (!file_.valid()) return false;
   const char* p = static_cast<const char*>(data);
   written_ += static_cast<int64_t>(size);
-  if (buf_.size() + size > kBuffer) {
+  // A batch of records (most of the pool) goes out as it is: copying it into the buffer first
+  // would only move every byte of the model once more.
+  if (size >= kDirect) {
     if (!flush()) return false;
-    if (size >= kBuffer) {
-      int64_t left = fail_after_ < 0 ? -1 : std::max<int64_t>(0, fail_after_ - flushed_);
-      if (!write_all(file_, p, size, &left)) return false;
-      flushed_ += static_cast<int64_t>(size);
-      return true;
-    }
+    int64_t left = fail_after_ < 0 ? -1 : std::max<int64_t>(0, fail_after_ - flushed_);
+    if (!write_all(file_, p, size, &left)) return false;
+    flushed_ += static_cast<int64_t>(size);
+    return true;
   }
+  if (buf_.size() + size > kBuffer && !flush()) return false;
   buf_.insert(buf_.end(), p, p + size);
   return true;
 }
