@@ -33,7 +33,13 @@ class NodeSpool {
       keep_after_flush(node);
       return;
     }
-    std::memcpy(buffer_.data() + used_, &node, sizeof node);
+    // Field by field: a record just made is in registers, and a copy of it whole would first
+    // store it and then wait for those stores to load it again.
+    char* to = buffer_.data() + used_;
+    std::memcpy(to + offsetof(FNODE, ptt), &node.ptt, sizeof node.ptt);
+    std::memcpy(to + offsetof(FNODE, bc), &node.bc, sizeof node.bc);
+    std::memcpy(to + offsetof(FNODE, flags), &node.flags, sizeof node.flags);
+    std::memcpy(to + offsetof(FNODE, temp), &node.temp, sizeof node.temp);
     used_ += sizeof node;
     ++records_;
   }

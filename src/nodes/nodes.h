@@ -4,10 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "pool/pool.h"
 #include "zemb.h"
 
@@ -76,22 +72,12 @@ inline constexpr std::array<uint8_t, 64> kReversed = [] {
   return out;
 }();
 
-// Bit k set where code k is not 0 (negative codes too).
+// Bit k set where code k is not 0 (negative codes too). The codes were just stored one by one:
+// a vector load of them would wait for those stores, six loads do not.
 [[gnu::always_inline]] inline unsigned nonzero_codes(const int32_t* c) {
-#if defined(__SSE2__)
-  // Once a nodal card: six compares in two vector ones.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
-  const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + 4));
-  const unsigned zeros =
-      static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(first, zero)))) |
-      static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(last, zero)))) << 4;
-  return ~zeros & 63u;
-#else
-  unsigned m = 0;
-  for (unsigned k = 0; k < 6; ++k) m |= static_cast<unsigned>(c[k] != 0) << k;
-  return m;
-#endif
+  return static_cast<unsigned>(c[0] != 0) | static_cast<unsigned>(c[1] != 0) << 1 |
+         static_cast<unsigned>(c[2] != 0) << 2 | static_cast<unsigned>(c[3] != 0) << 3 |
+         static_cast<unsigned>(c[4] != 0) << 4 | static_cast<unsigned>(c[5] != 0) << 5;
 }
 }  // namespace node_bits
 
