@@ -31,10 +31,12 @@ namespace zemb {
   return std::countr_zero(other) >> 3;
 }
 
-// The value of the first n digits of x (1 to 8 of them): shifted to the top of the word they
-// read as an eight-digit number with leading zeros, which three multiplications fold.
+// The value of the first n digits of x (1 to 8 of them): less '0' each and shifted to the top of
+// the word (which drops the bytes after them, and any borrow out of the digits there is none)
+// they read as an eight-digit number with leading zeros, which three multiplications fold. The
+// difference is the one that leading_digits takes.
 [[gnu::always_inline]] inline uint32_t digits_value(uint64_t x, int n) {
-  x = (x << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0Fu;
+  x = (x - 0x3030303030303030u) << (8 * (8 - n));
   x = ((x * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFu;
   x = ((x * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFu;
   return static_cast<uint32_t>((x * (10000 * (uint64_t{1} << 32) + 1)) >> 32);
