@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "check/check.h"
 #include "elements/element_table.h"
 #include "input/forstuff.h"
@@ -40,17 +44,40 @@ inline constexpr bool kNodesChecked = kCheckedNodes<L> > 0;
 [[gnu::noinline]] void report_node_numbers(Run& run, const int32_t* nodes, int count,
                                            const ElementPlace& place);
 
+// Whether each of the count node numbers is 1 to nnodes. Below 1 wraps to the largest, so that
+// n - 1 < nnodes, unsigned, tells.
+[[gnu::always_inline]] inline bool node_numbers_in_range(const int32_t* nodes, int count,
+                                                         uint32_t nnodes) {
+#if defined(__SSE2__)
+  // Four numbers a compare, the last four overlapping the ones before where the count is not a
+  // multiple of four; the bias makes the signed compare an unsigned one.
+  if (count >= 4) {
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i bias = _mm_set1_epi32(INT32_MIN);
+    const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(nnodes)), bias);
+    auto inside = [&](int at) {
+      const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nodes + at));
+      return _mm_cmpgt_epi32(limit, _mm_xor_si128(_mm_sub_epi32(n, one), bias));
+    };
+    __m128i all = inside(count - 4);
+    for (int at = 0; at + 4 < count; at += 4) all = _mm_and_si128(all, inside(at));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+  }
+#endif
+  uint32_t highest = 0;
+  for (int k = 0; k < count; ++k) highest = std::max(highest, static_cast<uint32_t>(nodes[k]) - 1u);
+  return highest < nnodes;
+}
+
 // An element naming a node the deck does not have gives a model that looks whole; the test is
 // one comparison a node, and only a bad number leaves this function.
 template <class L>
 inline void check_node_numbers(Run& run, const L& rec, const ElementPlace& place) {
-  int32_t nodes[kCheckedNodes<L>];
+  constexpr int kCount = kCheckedNodes<L>;
+  int32_t nodes[kCount];
   std::memcpy(nodes, &rec, sizeof nodes);
-  // Below 1 wraps to the largest: one comparison of the largest of n - 1 tells.
-  uint32_t highest = 0;
-  for (int32_t n : nodes) highest = std::max(highest, static_cast<uint32_t>(n) - 1u);
-  if (highest >= static_cast<uint32_t>(run.mhdr.nnodes))
-    report_node_numbers(run, nodes, kCheckedNodes<L>, place);
+  if (!node_numbers_in_range(nodes, kCount, static_cast<uint32_t>(run.mhdr.nnodes))) [[unlikely]]
+    report_node_numbers(run, nodes, kCount, place);
 }
 
 // Reads nele elements, one card each (a card may run on over further lines), into long records

@@ -91,7 +91,9 @@ namespace fast {
 // blank behind it, but for the card's last field), nullptr when the field is not plain.
 template <FastField kind, bool kLast>
 [[gnu::always_inline]] inline const char* field(const char* q, FastValue* out) {
-  q = skip_separators(q);
+  // Most fields start right where the blank behind the one before ended: a digit, which is no
+  // separator, and which the token's own first test looks at again.
+  if (!is_digit(*q)) q = skip_separators(q);
   int32_t dropped;
   switch (kind) {
     case FastField::kLong:

@@ -20,19 +20,23 @@ namespace zemb {
   return x;
 }
 
-// The number of digits that x starts with (0 to 8). A byte is a digit when its high nibble is 3
-// and stays 3 when 6 is added; the carry out of a byte of F0-FF can only disturb bytes above
-// it, and that byte is already no digit.
+// The number of digits that x starts with (0 to 8). Above digits only, a byte minus '0' has its
+// high bit set when it is below '0' or from B0 on, and a byte plus 46 when it is from ':' to B9,
+// so the first byte that is no digit is flagged; a borrow or carry out of it can only disturb the
+// bytes above it. No flag at all counts 64 bits, eight digits.
 [[gnu::always_inline]] inline int leading_digits(uint64_t x) {
-  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
-  const uint64_t other = ((x & kHigh) ^ kThrees) | (((x + 0x0606060606060606u) & kHigh) ^ kThrees);
-  return other == 0 ? 8 : std::countr_zero(other) >> 3;
+  constexpr uint64_t kZeros = 0x3030303030303030u, kAboveNine = 0x4646464646464646u;
+  constexpr uint64_t kHighs = 0x8080808080808080u;
+  const uint64_t other = ((x - kZeros) | (x + kAboveNine)) & kHighs;
+  return std::countr_zero(other) >> 3;
 }
 
-// The value of the first n digits of x (1 to 8 of them): shifted to the top of the word they
-// read as an eight-digit number with leading zeros, which three multiplications fold.
+// The value of the first n digits of x (1 to 8 of them): less '0' each and shifted to the top of
+// the word (which drops the bytes after them, and any borrow out of the digits there is none)
+// they read as an eight-digit number with leading zeros, which three multiplications fold. The
+// difference is the one that leading_digits takes.
 [[gnu::always_inline]] inline uint32_t digits_value(uint64_t x, int n) {
-  x = (x << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0Fu;
+  x = (x - 0x3030303030303030u) << (8 * (8 - n));
   x = ((x * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFu;
   x = ((x * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFu;
   return static_cast<uint32_t>((x * (10000 * (uint64_t{1} << 32) + 1)) >> 32);

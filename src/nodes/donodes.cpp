@@ -5,6 +5,7 @@
 // special-node records first, the deck goes back to the first nodal card, and the node records
 // are read and written in consecutive passes of as many cards as the whole pool holds.
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 #include "check/check.h"
@@ -75,9 +76,13 @@ int32_t read_coordinate_system(Run& run) {
 
 // Highest degree of freedom in use: one past the last code position, from 3 on, that is 0 (its
 // boundary bit clear).
+// Position j is bit 5 - j: the lowest clear bit among those of the positions from idmax on is the
+// last such position.
 void raise_idmax(Run& run, uint8_t bc) {
-  for (int j = run.mhdr.idmax; j < 6; ++j)
-    if ((bc & (1u << (5 - j))) == 0) run.mhdr.idmax = static_cast<int16_t>(j + 1);
+  const int from = run.mhdr.idmax;
+  if (from >= 6) return;
+  const unsigned open = ~static_cast<unsigned>(bc) & ((1u << (6 - from)) - 1u);
+  if (open != 0) run.mhdr.idmax = static_cast<int16_t>(6 - std::countr_zero(open));
 }
 
 // Counts the node's codes in and makes its coordinates Cartesian.

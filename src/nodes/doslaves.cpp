@@ -43,22 +43,6 @@ NodalCard read_nodal_card(Run& run) {
   return card;
 }
 
-FNODE node_as_read(const NodalCard& card) {
-  FNODE n{};
-  n.ptt = card.ptt;
-  n.temp = card.temp;
-  // dx is the highest bit (32), rz the lowest (1); any non-zero code, negative ones too, sets it.
-  // Written out: a loop here costs more than the rest of the node's record (once a nodal card).
-  const int32_t* c = card.codes.code;
-  const unsigned bc =
-      static_cast<unsigned>(c[0] != 0) << 5 | static_cast<unsigned>(c[1] != 0) << 4 |
-      static_cast<unsigned>(c[2] != 0) << 3 | static_cast<unsigned>(c[3] != 0) << 2 |
-      static_cast<unsigned>(c[4] != 0) << 1 | static_cast<unsigned>(c[5] != 0);
-  n.bc = static_cast<uint8_t>(bc);
-  n.flags = 0;
-  return n;
-}
-
 NodeCodes read_nodal_card_codes(Run& run) {
   FastValue v[kNodalFields];
   NodalCard card;

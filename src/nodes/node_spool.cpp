@@ -22,15 +22,13 @@ bool NodeSpool::open(int64_t readable) {
   return true;
 }
 
-void NodeSpool::keep(const FNODE& node) {
-  if (used_ == buffer_.size() && !flush()) {
+void NodeSpool::keep_after_flush(const FNODE& node) {
+  if (!flush()) {
     keeping_ = false;
     kept_ = 0;
     return;
   }
-  std::memcpy(buffer_.data() + used_, &node, sizeof node);
-  used_ += sizeof node;
-  ++records_;
+  keep(node);
 }
 
 bool NodeSpool::flush() {
@@ -54,21 +52,14 @@ void NodeSpool::finish(const Run& run) {
   taken_ = used_ = 0;
 }
 
-bool NodeSpool::next(FNODE* node) {
-  if (read_ >= kept_ || read_ == readable_) return false;
-  if (taken_ == used_) {
-    const int64_t left = kept_ - read_;
-    const size_t want =
-        static_cast<size_t>(std::min<int64_t>(left, kBufferRecords)) * sizeof(FNODE);
-    const int64_t offset = read_ * static_cast<int64_t>(sizeof(FNODE));
-    if (platform::read_at(file_, offset, buffer_.data(), want) != static_cast<int64_t>(want))
-      return false;
-    taken_ = 0;
-    used_ = want;
-  }
-  std::memcpy(node, buffer_.data() + taken_, sizeof *node);
-  taken_ += sizeof *node;
-  ++read_;
+bool NodeSpool::refill() {
+  const int64_t left = kept_ - read_;
+  const size_t want = static_cast<size_t>(std::min<int64_t>(left, kBufferRecords)) * sizeof(FNODE);
+  const int64_t offset = read_ * static_cast<int64_t>(sizeof(FNODE));
+  if (platform::read_at(file_, offset, buffer_.data(), want) != static_cast<int64_t>(want))
+    return false;
+  taken_ = 0;
+  used_ = want;
   return true;
 }
 

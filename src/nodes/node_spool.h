@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "input/fastcard.h"
@@ -26,7 +27,22 @@ class NodeSpool {
   bool keeping() const { return keeping_; }
   // Keeps the record of the card just read. A failed write stops the keeping for good: the node
   // pass then reads every card.
-  void keep(const FNODE& node);
+  void keep(const FNODE& node) {
+    // Once a nodal card: the buffer's room is the only test on the way.
+    if (used_ == buffer_.size()) [[unlikely]] {
+      keep_after_flush(node);
+      return;
+    }
+    // Field by field: a record just made is in registers, and a copy of it whole would first
+    // store it and then wait for those stores to load it again.
+    char* to = buffer_.data() + used_;
+    std::memcpy(to + offsetof(FNODE, ptt), &node.ptt, sizeof node.ptt);
+    std::memcpy(to + offsetof(FNODE, bc), &node.bc, sizeof node.bc);
+    std::memcpy(to + offsetof(FNODE, flags), &node.flags, sizeof node.flags);
+    std::memcpy(to + offsetof(FNODE, temp), &node.temp, sizeof node.temp);
+    used_ += sizeof node;
+    ++records_;
+  }
   // The first card that is not kept: the run as it stood before it, and how many cards were.
   void stop(const Run& run);
   // After the last card: flushes what is kept; the place is the run after the last card kept.
@@ -38,10 +54,19 @@ class NodeSpool {
   const FastPlace& place_after() const { return place_; }
   // The next kept record, in the order kept; false when it cannot be read (the node pass then
   // reads the cards again from there).
-  bool next(FNODE* node);
+  bool next(FNODE* node) {
+    if (read_ >= kept_ || read_ == readable_) return false;
+    if (taken_ == used_ && !refill()) return false;
+    std::memcpy(node, buffer_.data() + taken_, sizeof *node);
+    taken_ += sizeof *node;
+    ++read_;
+    return true;
+  }
 
  private:
   bool flush();
+  void keep_after_flush(const FNODE& node);
+  bool refill();
   platform::File file_;
   std::vector<char> buffer_;
   size_t used_ = 0, taken_ = 0;  // buffer_ bytes filled, and handed out when reading

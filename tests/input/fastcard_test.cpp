@@ -254,6 +254,26 @@ INSTANTIATE_TEST_SUITE_P(
         OddCard{"decimal_comma_and_more", kMixedShape, "1 2.5 3 4,5 5 6.5 7\n", false},
         OddCard{"decimal_comma_without_more", kMixedShape, "1 2,5 3 4 5\n", true},
         OddCard{"comma_card_and_more", kMixedShape, "1,2.5,3,4.5,5,6.5,7,8\n", false},
+        // The bytes on either side of the digits, and those where a byte's sum or difference
+        // with them wraps, right after digits: high bytes separate, '/' and ':' do not.
+        OddCard{"high_bytes_after_digits", kLongShape,
+                "12\xB0"
+                "345\xB9"
+                "6789\xBA"
+                "1234567\xFF"
+                "12345678\x80"
+                "9\xAF\n",
+                true},
+        OddCard{"high_bytes_after_reals", kMixedShape,
+                "1 2.5\xB9"
+                "3\xBA"
+                "4.1234567\xB0"
+                "5 1234567.5\xFF\n",
+                true},
+        OddCard{"slash_after_digits", kLongShape, "1 2 3 45/ 5 6\n", false},
+        OddCard{"colon_after_digits", kLongShape, "1 2 3 4 12345678: 6\n", false},
+        OddCard{"colon_after_fraction", kMixedShape, "1 2.5 3 4.123: 5 6.5\n", false},
+        OddCard{"slash_after_whole_part", kMixedShape, "1 1234567/ 3 4.5 5 6.5\n", false},
         OddCard{"nine_digits", kLongShape, "123456789 987654321 100000000 99999999 1 0\n", true},
         OddCard{"many_digits", kLongShape,
                 "1234567890 12345678901234 00000000000000000001 -9999999999 42 7\n", true},

@@ -98,6 +98,35 @@ TEST(ModelFile, FailedWritePastTheFirstBuffersIsTheSameInEveryRun) {
   EXPECT_TRUE(read_file(dir.file("m.lst")) == model);
 }
 
+// 3000 nodes: their records go out in one write of 54000 bytes, past the buffer, between the
+// buffered header records and the buffered ones after them.
+std::string many_nodes_deck() {
+  std::string deck = "MANY\n 3000    0    1    0  0 0\n";
+  for (int k = 1; k <= 3000; ++k)
+    deck += std::to_string(k) + " 0 0 0 0 0 0 " + std::to_string(k) + ".5 0.0 0.0 0 20.0" +
+            (k == 1 ? " 0 0\n" : "\n");
+  return deck + "\n\n\n";
+}
+
+TEST(ModelFile, FailedWriteOfAWholeBatchIsReportedLikeAnyOther) {
+  TempDir dir;
+  std::string deck = dir.write("b.dat", many_nodes_deck());
+  Outcome whole = run_zemb({deck});
+  ASSERT_EQ(whole.status, 0) << whole.out;
+  const std::string written = read_file((dir.path() / "b.lst").string());
+  ASSERT_GT(written.size(), 54000u);
+  std::string model = dir.write("b.lst", "an earlier model");
+  // In the header, in the nodes' batch, and in the records after it.
+  for (int64_t limit : {int64_t{100}, int64_t{20000}, static_cast<int64_t>(written.size()) - 1}) {
+    RunOptions o;
+    o.tweak = [limit](Host& h) { h.model_write_limit = limit; };
+    Outcome r = run_zemb({deck}, o);
+    EXPECT_EQ(r.status, 1) << limit;
+    EXPECT_NE(r.out.find("\a\a   Cannot write output file\n\n!!!!"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(model), "an earlier model") << limit;
+  }
+}
+
 TEST(ModelFile, RunThatFailsLeavesNoModel) {
   TempDir dir;
   // The deck ends inside the nodal cards.
