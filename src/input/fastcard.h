@@ -161,7 +161,7 @@ constexpr size_t card_view(size_t lines) {
 // is wrong with it. out holds the fields of all lines in order; it is set for the kept fields
 // only.
 template <std::array kFields, std::array... kMore>
-bool fast_card(CardInput& in, FastValue* out) {
+[[gnu::always_inline]] inline bool fast_card(CardInput& in, FastValue* out) {
   if (!fast_allowed(in)) return false;
   constexpr size_t kLines = 1 + sizeof...(kMore);
   size_t avail;
@@ -176,7 +176,8 @@ bool fast_card(CardInput& in, FastValue* out) {
 // As fast_card for a card of one line (kFirst) and, where more_wanted(out) says so once the first
 // line is read, a second one (kSecond).
 template <std::array kFirst, std::array kSecond, class MoreWanted>
-bool fast_card_maybe_longer(CardInput& in, FastValue* out, MoreWanted more_wanted) {
+[[gnu::always_inline]] inline bool fast_card_maybe_longer(CardInput& in, FastValue* out,
+                                                          MoreWanted more_wanted) {
   if (!fast_allowed(in)) return false;
   size_t avail;
   const char* p = in.fpin.peek(&avail, fast::card_view(2));
