@@ -84,7 +84,7 @@ Outcome read_outcome(const std::string& deck, Read read) {
 template <std::array kFields>
 Outcome read_card(const std::string& deck, bool fast, bool* took_fast = nullptr) {
   return read_outcome(deck, [&](Run& run, std::vector<uint32_t>* values) {
-    FastValue v[kFields.size()];
+    FastValue v[kFields.size()]{};
     if (fast && fast_card<kFields>(run, v)) {
       if (took_fast) *took_fast = true;
       for (size_t k = 0; k < kFields.size(); ++k)
@@ -297,7 +297,7 @@ TEST(FastCard, ValuesLeftAfterADecimalCommaAreToldAtTheNextCard) {
     fx.call([&](zemb::Run& run) {
       for_newline(run);
       for (int card = 0; card < 2; ++card) {
-        FastValue v[kMixed.size()];
+        FastValue v[kMixed.size()]{};
         if (!fast || !fast_card<kMixed>(run, v)) read_by_fields(run, kMixed, &values);
       }
     });
@@ -337,7 +337,8 @@ template <std::array... kLines>
 Outcome read_element_card(const std::string& deck, bool fast, bool* took_fast) {
   return read_outcome(deck, [&](Run& run, std::vector<uint32_t>* values) {
     constexpr size_t kAll = (kLines.size() + ...);
-    FastValue v[kAll];
+    // Set: the fast path fills only the kept fields, which g++ -O3 cannot follow.
+    FastValue v[kAll]{};
     if (fast && fast_card<kLines...>(run, v)) {
       *took_fast = true;
       size_t k = 0;
@@ -547,7 +548,7 @@ TEST(BeamCard, OffsetsOnlyWhereTheFlagIsOne) {
   const auto has_offsets = [](const FastValue* v) { return v[kFlag].i == 1; };
   const auto read = [&](const std::string& deck, bool fast, bool* took_fast) {
     return read_outcome(deck, [&](zemb::Run& run, std::vector<uint32_t>* values) {
-      FastValue v[ef::kBeam.size() + ef::kBeamOffsets.size()];
+      FastValue v[ef::kBeam.size() + ef::kBeamOffsets.size()]{};
       if (fast && fast_card_maybe_longer<ef::kBeam, ef::kBeamOffsets>(run, v, has_offsets)) {
         *took_fast = true;
         for (size_t k = 0; k < ef::kBeam.size(); ++k)
