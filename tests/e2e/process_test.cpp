@@ -93,26 +93,12 @@ TEST(Limits, FileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck.dat"});
 }
 
-// A deck of count nodal cards, whose model is many buffers long.
-std::string deck_of_many_nodes(int count) {
-  char master[32];
-  std::snprintf(master, sizeof master, "%5d%5d%5d", count, 0, 1);
-  std::string deck = std::string("MANY NODES\n") + master + "\n";
-  for (int k = 1; k <= count; ++k) {
-    char card[120];
-    std::snprintf(card, sizeof card, "%d 0 0 0 0 0 0 %.4f %.4f 1.5 0 0.0%s\n", k, k * 0.25,
-                  -(k % 100) * 0.5, k == 1 ? " 0 0" : "");
-    deck += card;
-  }
-  return deck + "    0\n\n\n";
-}
-
 // The limit is met by a write of the thread that writes the model behind the run (past the
 // first buffer, in the middle, at the last byte): the run says so, at that write or a later
 // one, leaves no temporary file, and the earlier model stays. At the model's own size it is
 // written whole.
 TEST(Limits, FileSizeLimitMetBehindTheRunIsAFailedWrite) {
-  const std::string deck = deck_of_many_nodes(40000);
+  const std::string deck = deck_of_nodes(40000);
   TempDir reference;
   reference.write("deck.dat", deck);
   ChildOutcome want = run_child(reference.path(), {"/l", "deck.dat"});
@@ -277,7 +263,7 @@ bool temporary_file_grows_to(const TempDir& dir, uintmax_t bytes) {
 // temporary file, and the run ends by the signal.
 TEST_P(Interrupted, WhileTheModelIsWrittenBehindTheRun) {
   const int signal = GetParam();
-  std::string deck = deck_of_many_nodes(40000);
+  std::string deck = deck_of_nodes(40000);
   deck.replace(deck.find("    0    1"), 10, "    1    1");  // one element group, never sent
   deck.resize(deck.size() - std::string("    0\n\n\n").size());
   // The group's first card and a blank one, each of 250 columns: the node passes see their
@@ -376,21 +362,6 @@ TEST(Interrupted, ChainedProgramStartsWithDefaultDispositions) {
 
 // ---- decks that cannot be repositioned
 // ------------------------------------------------------------
-
-// A fixed-format deck of that many nodes, no element groups and no loads: past 1141 nodes
-// the node section is read in several passes over the deck.
-std::string deck_of_nodes(int count) {
-  char master[32];
-  std::snprintf(master, sizeof master, "%5d%5d%5d", count, 0, 1);
-  std::string deck = std::string("NODES THROUGH A PIPE\n") + master + "\n";
-  for (int k = 1; k <= count; ++k) {
-    char card[120];
-    std::snprintf(card, sizeof card, "%d %d 0 0 0 0 %d %.4f %.4f 1.5 0 %.3f%s\n", k, k % 3, k % 2,
-                  k * 0.25, -(k % 100) * 0.5, (k % 13) * 0.125, k == 1 ? " 0 0" : "");
-    deck += card;
-  }
-  return deck + "    0\n\n\n";
-}
 
 struct PipedDeck {
   const char* what;

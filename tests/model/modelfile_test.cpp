@@ -30,21 +30,6 @@ TEST(ModelFile, FailedWriteIsReportedAndKeepsTheEarlierModel) {
             2);
 }
 
-// A deck of count nodal cards: a model of several of the buffers that are written behind the
-// run. With a group of an unknown type after them the run ends there, its nodes handed over.
-std::string deck_of_nodes(int count, bool bad_group) {
-  char master[32];
-  std::snprintf(master, sizeof master, "%5d%5d%5d", count, bad_group ? 1 : 0, 1);
-  std::string deck = std::string("NODES\n") + master + "\n";
-  for (int k = 1; k <= count; ++k) {
-    char card[120];
-    std::snprintf(card, sizeof card, "%d %d 0 0 0 0 %d %.4f %.4f 1.5 0 %.3f%s\n", k, k % 3, k % 2,
-                  k * 0.25, -(k % 100) * 0.5, (k % 13) * 0.125, k == 1 ? " 0 0" : "");
-    deck += card;
-  }
-  return deck + "    0\n\n\n";
-}
-
 size_t files_in(const TempDir& dir) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
                                            std::filesystem::directory_iterator{}));
@@ -55,7 +40,7 @@ size_t files_in(const TempDir& dir) {
 TEST(ModelFile, RunEndingWithWritesUnderWayKeepsTheEarlierModel) {
   for (const char* width : {"/s", "/l"}) {
     TempDir dir;
-    std::string deck = dir.write("m.dat", deck_of_nodes(20000, true));
+    std::string deck = dir.write("m.dat", deck_of_nodes(20000, "NODES", 1));
     std::string model = dir.write("m.lst", "an earlier model");
     Outcome r = run_zemb({width, deck});
     EXPECT_EQ(r.status, 1) << width;
@@ -69,7 +54,7 @@ TEST(ModelFile, RunEndingWithWritesUnderWayKeepsTheEarlierModel) {
 // is: the console is the same in every run, and a limit of the whole model lets it through.
 TEST(ModelFile, FailedWritePastTheFirstBuffersIsTheSameInEveryRun) {
   TempDir dir;
-  std::string deck = dir.write("m.dat", deck_of_nodes(20000, false));
+  std::string deck = dir.write("m.dat", deck_of_nodes(20000));
   Outcome whole = run_zemb({"/l", deck});
   ASSERT_EQ(whole.status, 0) << whole.out;
   const std::string model = read_file(dir.file("m.lst"));
@@ -98,19 +83,9 @@ TEST(ModelFile, FailedWritePastTheFirstBuffersIsTheSameInEveryRun) {
   EXPECT_TRUE(read_file(dir.file("m.lst")) == model);
 }
 
-// 3000 nodes: their records go out in one write of 54000 bytes, past the buffer, between the
-// buffered header records and the buffered ones after them.
-std::string many_nodes_deck() {
-  std::string deck = "MANY\n 3000    0    1    0  0 0\n";
-  for (int k = 1; k <= 3000; ++k)
-    deck += std::to_string(k) + " 0 0 0 0 0 0 " + std::to_string(k) + ".5 0.0 0.0 0 20.0" +
-            (k == 1 ? " 0 0\n" : "\n");
-  return deck + "\n\n\n";
-}
-
 TEST(ModelFile, FailedWriteOfAWholeBatchIsReportedLikeAnyOther) {
   TempDir dir;
-  std::string deck = dir.write("b.dat", many_nodes_deck());
+  std::string deck = dir.write("b.dat", deck_of_nodes(3000));
   Outcome whole = run_zemb({deck});
   ASSERT_EQ(whole.status, 0) << whole.out;
   const std::string written = read_file((dir.path() / "b.lst").string());

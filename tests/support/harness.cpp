@@ -1,5 +1,6 @@
 #include "support/harness.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -39,6 +40,19 @@ std::vector<std::string> lines_naming(const std::string& text, const std::string
   for (std::string line; std::getline(in, line);)
     if (line.rfind(deck, 0) == 0) found.push_back(line.substr(deck.size()));
   return found;
+}
+
+std::string deck_of_nodes(int count, const std::string& title, int groups) {
+  char master[32];
+  std::snprintf(master, sizeof master, "%5d%5d%5d", count, groups, 1);
+  std::string deck = title + "\n" + master + "\n";
+  for (int k = 1; k <= count; ++k) {
+    char card[120];
+    std::snprintf(card, sizeof card, "%d %d 0 0 0 0 %d %.4f %.4f 1.5 0 %.3f%s\n", k, k % 3, k % 2,
+                  k * 0.25, -(k % 100) * 0.5, (k % 13) * 0.125, k == 1 ? " 0 0" : "");
+    deck += card;
+  }
+  return deck + "    0\n\n\n";
 }
 
 std::string read_file(const std::string& path) {

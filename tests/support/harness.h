@@ -36,6 +36,10 @@ std::string kept_text(const std::string& path, const std::string& text, const ch
 // deck's name.
 std::vector<std::string> lines_naming(const std::string& text, const std::string& deck);
 bool file_exists(const std::string& path);
+// A deck titled title of count nodal cards in free form and no loads, whose master card announces
+// groups element groups (none follow: a group announced makes the run end at the group phase).
+// Past 1141 nodes the nodal section is read in several passes; its model is 18 bytes a node.
+std::string deck_of_nodes(int count, const std::string& title = "NODES", int groups = 0);
 
 struct Outcome {
   int status = -1;
