@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +76,15 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   void put(std::string_view text);
+  // A text of at most kShortText bytes at text, which kShortText bytes from text may be read
+  // past its end: the progress lines, one every ten cards of a deck, copied in without a call.
+  static constexpr size_t kShortText = 16;
+  void put_short(const char* text, size_t size) {
+    if (muted_) return;
+    std::memcpy(buf_.get() + used_, text, kShortText);
+    used_ += size;
+    if (used_ >= kFlushSize || out_is_tty_) maybe_flush();
+  }
   void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void flush();
   // From now on the console text is dropped: a check or a listing of the deck has output of
@@ -81,10 +92,15 @@ class Console {
   void mute() { muted_ = true; }
 
  private:
+  // The buffer is written once it holds kFlushSize bytes; a short text always has room behind.
+  static constexpr size_t kFlushSize = size_t{1} << 16;
+  void append(const char* text, size_t size);
   void maybe_flush();
   Host& host_;
+  const bool out_is_tty_;
   bool muted_ = false;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;
+  size_t used_ = 0;  // always below kFlushSize between calls
   int64_t last_flush_ns_ = 0;
 };
 
@@ -143,7 +159,10 @@ int run_program(Host& host);  // the whole program; returns the exit status
 struct CommandLine;
 // zemb --check DECK... and zemb --echo[=all] DECK...: each deck read in turn; the exit status.
 int run_deck_mode(Host& host, const CommandLine& cl);
-void quit(Run& run, int errlev);   // returns only for 512
+void quit(Run& run, int errlev);  // returns only for 512
+// What quit writes, without the unwinding: the exit status (errlev itself for 512). A run that
+// ends where its phases were called from ends this way.
+int closing_lines(Run& run, int errlev);
 [[noreturn]] void fail(Run& run);  // quit(2)
 int16_t keycmp(const char* s, const char* t);
 // "zemb: text\n" on standard error, after the console so far.

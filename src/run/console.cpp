@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -8,7 +9,6 @@
 namespace zemb {
 
 namespace {
-constexpr size_t kFlushSize = 1 << 16;
 constexpr int64_t kTerminalInterval = 100'000'000;  // ns
 
 int64_t monotonic_ns() {
@@ -18,17 +18,29 @@ int64_t monotonic_ns() {
 }
 }  // namespace
 
-Console::Console(Host& host) : host_(host) {
-  buf_.reserve(kFlushSize);
-}
+Console::Console(Host& host)
+    : host_(host),
+      out_is_tty_(host.out_is_tty),
+      buf_(std::make_unique<char[]>(kFlushSize + kShortText)) {}
 
 Console::~Console() {
   flush();
 }
 
+void Console::append(const char* text, size_t size) {
+  while (size > 0) {
+    const size_t part = std::min(size, kFlushSize - used_);
+    std::memcpy(buf_.get() + used_, text, part);
+    used_ += part;
+    text += part;
+    size -= part;
+    if (used_ == kFlushSize) flush();
+  }
+}
+
 void Console::put(std::string_view text) {
   if (muted_) return;
-  buf_.append(text);
+  append(text.data(), text.size());
   maybe_flush();
 }
 
@@ -41,20 +53,19 @@ void Console::printf(const char* fmt, ...) {
   va_end(ap);
   if (n < 0) return;
   if (static_cast<size_t>(n) < sizeof small) {
-    buf_.append(small, static_cast<size_t>(n));
+    append(small, static_cast<size_t>(n));
   } else {
-    size_t at = buf_.size();
-    buf_.resize(at + static_cast<size_t>(n) + 1);
+    std::string large(static_cast<size_t>(n) + 1, '\0');
     va_start(ap, fmt);
-    std::vsnprintf(buf_.data() + at, static_cast<size_t>(n) + 1, fmt, ap);
+    std::vsnprintf(large.data(), large.size(), fmt, ap);
     va_end(ap);
-    buf_.resize(at + static_cast<size_t>(n));
+    append(large.data(), static_cast<size_t>(n));
   }
   maybe_flush();
 }
 
 void Console::maybe_flush() {
-  if (buf_.size() >= kFlushSize) {
+  if (used_ >= kFlushSize) {
     flush();
   } else if (host_.out_is_tty) {
     int64_t now = monotonic_ns();
@@ -63,12 +74,13 @@ void Console::maybe_flush() {
 }
 
 void Console::flush() {
-  if (!buf_.empty()) {
+  if (used_ > 0) {
+    const std::string_view text(buf_.get(), used_);
     if (host_.write_out)
-      host_.write_out(buf_);
+      host_.write_out(text);
     else
-      platform::write_stdout(buf_);
-    buf_.clear();
+      platform::write_stdout(text);
+    used_ = 0;
   }
   if (host_.out_is_tty) last_flush_ns_ = monotonic_ns();
 }

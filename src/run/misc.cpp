@@ -7,7 +7,7 @@
 
 namespace zemb {
 
-void quit(Run& run, int errlev) {
+int closing_lines(Run& run, int errlev) {
   if (errlev >= 2 && errlev <= 255) {
     run.con.put(
         "\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nProgram aborted due to error\n"
@@ -19,13 +19,19 @@ void quit(Run& run, int errlev) {
     double minutes = static_cast<double>(run.host.now() - run.sectimer) / 60.0;
     run.con.printf("** Total elapsed time = %10.4f minutes\n", minutes);
   }
-  if (errlev == 512) return;
+  if (errlev == 512) return errlev;
   textcolor(run, 7, 0);
   if (errlev != 0) {
     run.con.put("\nStop - Program terminated.\n");
     --errlev;
   }
-  throw RunEnd{errlev};
+  return errlev;
+}
+
+void quit(Run& run, int errlev) {
+  const int status = closing_lines(run, errlev);
+  if (errlev == 512) return;
+  throw RunEnd{status};
 }
 
 void fail(Run& run) {
@@ -77,10 +83,14 @@ void savetime(Run& run) {
   run.sectimer = run.host.now();
 }
 
-// "   %ld \r", formatted by hand: a large model calls this once per node and element.
+// "   %ld \r", formatted by hand: a large model calls this once every ten nodes and elements.
 void show_countdown(Run& run, int32_t i) {
-  char text[24];
-  char* p = text + sizeof text;
+  // Made from its end back, in the first half of a scratch whose second half the console may
+  // read with it (it copies a short text whole).
+  char text[2 * Console::kShortText];
+  char* const end = text + Console::kShortText;
+  std::memset(end, 0, Console::kShortText);
+  char* p = end;
   *--p = '\r';
   *--p = ' ';
   uint32_t u = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
@@ -91,7 +101,7 @@ void show_countdown(Run& run, int32_t i) {
   if (i < 0) *--p = '-';
   p -= 3;
   std::memset(p, ' ', 3);
-  run.con.put(std::string_view(p, static_cast<size_t>(text + sizeof text - p)));
+  run.con.put_short(p, static_cast<size_t>(end - p));
 }
 
 void copyright(Run& run, const char* vers, const char* date) {

@@ -65,5 +65,43 @@ TEST(Console, ColoursOnlyWhenAsked) {
   EXPECT_NE(out.find("\x1b[0m\nStop - Program terminated.\n"), std::string::npos) << out;
 }
 
+// The console's buffer takes texts of any size: each reaches the host whole and in order, and a
+// write is as large as the buffer allows.
+TEST(Console, TextsOfEverySizeReachTheHostInOrder) {
+  for (const bool tty : {false, true}) {
+    Host host;
+    host.out_is_tty = tty;
+    std::string shown;
+    size_t writes = 0;
+    host.write_out = [&](std::string_view text) {
+      shown += text;
+      ++writes;
+    };
+    std::string expected;
+    {
+      Console con(host);
+      const std::string large(200'000, 'L');
+      const std::string long_line(3000, 'P');
+      char progress[2 * Console::kShortText] = "   1234567890 \r";
+      for (int k = 0; k < 10'000; ++k) {
+        con.put_short(progress, 15);
+        expected.append(progress, 15);
+        if (k % 1000 == 0) {
+          con.put(large);
+          expected += large;
+          con.printf("%s|%d\n", long_line.c_str(), k);
+          expected += long_line + "|" + std::to_string(k) + "\n";
+        }
+      }
+      con.put("end\n");
+      expected += "end\n";
+    }  // the console is flushed as it goes
+    EXPECT_EQ(shown, expected) << "tty " << tty;
+    if (!tty) {
+      EXPECT_LE(writes, expected.size() / (size_t{1} << 16) + 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zemb::test
