@@ -99,7 +99,8 @@ RunConfig translation_config(const Host& host, const CommandLine& cl) {
   return config;
 }
 
-void translate(Run& run, const CommandLine& cl) {
+// The exit status of a translation that runs to its end.
+int translate(Run& run, const CommandLine& cl) {
   show_banner(run);
   run.membuf = getmem(run, &run.memsize);
   showmem(run, run.memsize);
@@ -117,7 +118,10 @@ void translate(Run& run, const CommandLine& cl) {
 
   std::string base = base_name(run.fname);
   for (int k = 0; k < cl.chains; ++k) chain(run, base);
-  quit(run, 0);
+  // The end of a whole run is told without unwinding: nothing above needs it, and where the
+  // program is linked statically the first exception has the whole program's unwind tables
+  // sorted.
+  return closing_lines(run, 0);
 }
 
 }  // namespace
@@ -171,7 +175,7 @@ int translate_and_clean_up(Host& host, const CommandLine& cl) {
   Run run(host, translation_config(host, cl));
   try {
     try {
-      translate(run, cl);
+      status = translate(run, cl);
     } catch (const DeckCopyLost& lost) {
       deck_copy_lost(run, lost);
     }
