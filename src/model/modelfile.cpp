@@ -9,9 +9,11 @@ namespace zemb {
 namespace {
 constexpr size_t kBuffer = 1 << 16;
 // The buffer being filled and those waiting for the file or being written; the thread is woken
-// for three at a time.
-constexpr size_t kBuffers = 4;
-constexpr size_t kBatch = 3;
+// for twelve at a time. Waking it costs the run a system call and the other processor's
+// interrupt, more than the writes of a few buffers: a large model is written in 768 KiB between
+// wakings.
+constexpr size_t kBuffers = 16;
+constexpr size_t kBatch = 12;
 }  // namespace
 
 ModelFile::ModelFile() : behind_(kBuffer, kBuffers, kBatch) {}
