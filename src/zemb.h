@@ -139,6 +139,14 @@ struct Run final : CardInput, ModelSink, Pool {
 
   Checks checks;  // what the deck means: the phases feed it, check/ reports
 
+  // show_countdown: the last countdown line, from which the next one, most often the number ten
+  // below, is made by counting its digits down.
+  struct CountdownLine {
+    int32_t value = INT32_MIN;
+    uint8_t size = 0;
+    char text[2 * Console::kShortText]{};  // the console reads kShortText bytes of it
+  } countdown;
+
   // What the card readers ask of the run.
   void console_put(std::string_view text) override { con.put(text); }
   void console_flush() override { con.flush(); }

@@ -83,25 +83,47 @@ void savetime(Run& run) {
   run.sectimer = run.host.now();
 }
 
-// "   %ld \r", formatted by hand: a large model calls this once every ten nodes and elements.
-void show_countdown(Run& run, int32_t i) {
-  // Made from its end back, in the first half of a scratch whose second half the console may
-  // read with it (it copies a short text whole).
-  char text[2 * Console::kShortText];
-  char* const end = text + Console::kShortText;
-  std::memset(end, 0, Console::kShortText);
-  char* p = end;
-  *--p = '\r';
-  *--p = ' ';
-  uint32_t u = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
+namespace {
+
+// "   %ld \r" of value into line.
+void format_countdown(Run::CountdownLine& line, int32_t value) {
+  char digits[12];
+  char* p = digits + sizeof digits;
+  uint32_t u = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   do {
     *--p = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  if (i < 0) *--p = '-';
-  p -= 3;
-  std::memset(p, ' ', 3);
-  run.con.put_short(p, static_cast<size_t>(end - p));
+  if (value < 0) *--p = '-';
+  const size_t n = static_cast<size_t>(digits + sizeof digits - p);
+  std::memcpy(line.text, "   ", 3);
+  std::memcpy(line.text + 3, p, n);
+  std::memcpy(line.text + 3 + n, " \r", 2);
+  line.size = static_cast<uint8_t>(n + 5);
+  line.value = value;
+}
+
+// The line of the number ten below the one shown, from its digits: false where that number
+// has fewer digits, or none to count down from (the line is then made anew).
+bool count_down_ten(Run::CountdownLine& line) {
+  const int first = 3, tens = line.size - 4;  // the digits stand from 3 to size - 3
+  if (line.value < 10) return false;
+  int k = tens;
+  while (line.text[k] == '0') line.text[k--] = '9';
+  --line.text[k];
+  if (k == first && line.text[k] == '0') return false;
+  line.value -= 10;
+  return true;
+}
+
+}  // namespace
+
+// "   %ld \r": a large model shows one every ten nodes and elements, each most often ten below
+// the one before.
+void show_countdown(Run& run, int32_t i) {
+  Run::CountdownLine& line = run.countdown;
+  if (!(i == int64_t{line.value} - 10 && count_down_ten(line))) format_countdown(line, i);
+  run.con.put_short(line.text, line.size);
 }
 
 void copyright(Run& run, const char* vers, const char* date) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -64,6 +66,27 @@ TEST(Cntdwn, EveryTenthCountOverwritesItsLine) {
     for (int32_t i : {25, 20, 0, 9, -10, 2147483640, -2147483640}) cntdwn(run, i);
   });
   EXPECT_EQ(fx.out(), "   20 \r   0 \r   -10 \r   2147483640 \r   -2147483640 \r");
+}
+
+// A countdown line is made from the one before where the count is ten below it: every step
+// down across a power of ten, from a number with nines, to zero and below, and a jump or a
+// repeat in between.
+TEST(Cntdwn, EachLineIsItsCountWhereTheLineBeforeWasTenMore) {
+  std::vector<int32_t> counts;
+  for (int32_t from : {1030, 120, 40, 100'020, 2'000'000'010}) {
+    for (int32_t i = from; i >= from - 60 && i >= -30; i -= 10) counts.push_back(i);
+  }
+  for (int32_t i : {90, 90, 80, 1000, 990, 10, 0, -10, -20, 2147483640, 2147483630, -2147483640})
+    counts.push_back(i);
+  RunFixture fx("");
+  std::string expected;
+  fx.call([&](zemb::Run& run) {
+    for (int32_t i : counts) {
+      cntdwn(run, i);
+      expected += "   " + std::to_string(i) + " \r";
+    }
+  });
+  EXPECT_EQ(fx.out(), expected);
 }
 
 }  // namespace
