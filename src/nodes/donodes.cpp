@@ -153,22 +153,28 @@ void donodes(Run& run) {
   int64_t cards = scheme.cards_per_pass;
   for (int64_t pass = 0; pass < scheme.passes; ++pass) {
     size_t held = 0;
-    for (int64_t k = 0; k < cards; ++k, ++done) {
-      cntdwn(run, static_cast<int32_t>(nnodes));
-      FNODE n;
-      if (done < from_spool) {
-        if (spool.next(&n)) {
-          place_node(run, iit, &n);
-          nodes.set(held++, n);
-          --nnodes;
-          continue;
-        }
+    if (done < from_spool) {
+      // The records the spool gives back go straight into the pass's table.
+      const auto want = static_cast<size_t>(std::min(cards, from_spool - done));
+      held = spool.take(nodes.slots(0, want), want);
+      for (size_t k = 0; k < held; ++k) {
+        cntdwn(run, static_cast<int32_t>(nnodes));
+        FNODE n = nodes.get(k);
+        place_node(run, iit, &n);
+        nodes.set(k, n);
+        --nnodes;
+      }
+      done += static_cast<int64_t>(held);
+      if (held < want) {
         // What the spool cannot give back is read from the deck.
         read_cards_again(run, fpos, done);
         from_spool = 0;
-      } else if (done == from_spool && from_spool > 0) {
-        return_to(run, spool.place_after());
       }
+    }
+    for (auto k = static_cast<int64_t>(held); k < cards; ++k, ++done) {
+      cntdwn(run, static_cast<int32_t>(nnodes));
+      if (done == from_spool && from_spool > 0) return_to(run, spool.place_after());
+      FNODE n;
       NodeCodes card;
       const int64_t at = run.checks.model ? run.fpin.tell() : 0;
       n = read_node(run, iit, &card);

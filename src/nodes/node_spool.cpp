@@ -48,19 +48,27 @@ void NodeSpool::stop(const Run& run) {
 
 void NodeSpool::finish(const Run& run) {
   stop(run);
-  // Read back from the start.
-  taken_ = used_ = 0;
+  // Read back from the start; the buffer is not needed for that.
+  std::vector<char>().swap(buffer_);
+  used_ = 0;
 }
 
-bool NodeSpool::refill() {
-  const int64_t left = kept_ - read_;
-  const size_t want = static_cast<size_t>(std::min<int64_t>(left, kBufferRecords)) * sizeof(FNODE);
-  const int64_t offset = read_ * static_cast<int64_t>(sizeof(FNODE));
-  if (platform::read_at(file_, offset, buffer_.data(), want) != static_cast<int64_t>(want))
-    return false;
-  taken_ = 0;
-  used_ = want;
-  return true;
+size_t NodeSpool::take(uint8_t* to, size_t count) {
+  int64_t left = kept_ - read_;
+  if (readable_ >= 0) left = std::min(left, readable_ - read_);
+  const size_t want =
+      static_cast<size_t>(std::clamp<int64_t>(left, 0, static_cast<int64_t>(count)));
+  size_t bytes = 0;
+  while (bytes < want * sizeof(FNODE)) {
+    const int64_t offset =
+        read_ * static_cast<int64_t>(sizeof(FNODE)) + static_cast<int64_t>(bytes);
+    const int64_t got = platform::read_at(file_, offset, to + bytes, want * sizeof(FNODE) - bytes);
+    if (got <= 0) break;
+    bytes += static_cast<size_t>(got);
+  }
+  const size_t whole = bytes / sizeof(FNODE);
+  read_ += static_cast<int64_t>(whole);
+  return whole;
 }
 
 }  // namespace zemb

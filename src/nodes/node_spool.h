@@ -52,26 +52,19 @@ class NodeSpool {
   // would leave it.
   int64_t kept() const { return kept_; }
   const FastPlace& place_after() const { return place_; }
-  // The next kept record, in the order kept; false when it cannot be read (the node pass then
-  // reads the cards again from there).
-  bool next(FNODE* node) {
-    if (read_ >= kept_ || read_ == readable_) return false;
-    if (taken_ == used_ && !refill()) return false;
-    std::memcpy(node, buffer_.data() + taken_, sizeof *node);
-    taken_ += sizeof *node;
-    ++read_;
-    return true;
-  }
+  // Up to count of the next kept records into `to`, count * sizeof(FNODE) bytes, in the order
+  // kept: how many, fewer once one cannot be read back (the node pass then reads the cards again
+  // from there).
+  size_t take(uint8_t* to, size_t count);
 
  private:
   bool flush();
   void keep_after_flush(const FNODE& node);
-  bool refill();
   platform::File file_;
   std::vector<char> buffer_;
-  size_t used_ = 0, taken_ = 0;  // buffer_ bytes filled, and handed out when reading
-  int64_t records_ = 0;          // records written to the file or the buffer
-  int64_t read_ = 0;             // records handed out
+  size_t used_ = 0;      // buffer_ bytes filled
+  int64_t records_ = 0;  // records written to the file or the buffer
+  int64_t read_ = 0;     // records handed out
   int64_t kept_ = 0;
   int64_t readable_ = -1;
   bool keeping_ = false;

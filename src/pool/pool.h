@@ -57,6 +57,11 @@ class PoolTable {
     check(i);
     std::memcpy(base_ + i * sizeof(T), &v, sizeof(T));
   }
+  // The bytes of items [first, first + n), to be filled from a file.
+  uint8_t* slots(size_t first, size_t n) {
+    if (first > count_ || n > count_ - first) pool_overrun("pool table range");
+    return base_ + first * sizeof(T);
+  }
   // The bytes of items [first, first + n), for batch writes.
   const uint8_t* bytes(size_t first, size_t n) const {
     if (first > count_ || n > count_ - first) pool_overrun("pool table range");
