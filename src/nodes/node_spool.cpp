@@ -7,9 +7,15 @@ namespace zemb {
 
 namespace {
 constexpr size_t kBufferRecords = 4096;
-}
+// The piece being filled and those waiting or being written; the thread is woken for four.
+constexpr size_t kPieces = 8, kWakeAfter = 4;
+}  // namespace
+
+NodeSpool::NodeSpool() : writer_(kBufferRecords * sizeof(FNODE), kPieces, kWakeAfter) {}
 
 NodeSpool::~NodeSpool() {
+  // Nothing writes to the file once it is closed.
+  writer_.stop();
   platform::close(file_);
 }
 
@@ -17,7 +23,8 @@ bool NodeSpool::open(int64_t readable) {
   readable_ = readable;
   file_ = platform::open_scratch();
   if (!file_.valid()) return false;
-  buffer_.resize(kBufferRecords * sizeof(FNODE));
+  writer_.start(file_);
+  take_piece();
   keeping_ = true;
   return true;
 }
@@ -26,16 +33,27 @@ void NodeSpool::keep_after_flush(const FNODE& node) {
   if (!flush()) {
     keeping_ = false;
     kept_ = 0;
+    writer_.stop();
     return;
   }
   keep(node);
 }
 
 bool NodeSpool::flush() {
-  if (used_ == 0) return true;
-  if (!platform::write(file_, buffer_.data(), used_)) return false;
+  writer_.grow(used_);
+  const bool written = writer_.hand_over();
+  take_piece();
+  return written;
+}
+
+void NodeSpool::take_piece() {
+  piece_ = writer_.tail();
+  room_ = writer_.piece_bytes() - writer_.filled();
   used_ = 0;
-  return true;
+  // The piece was last read by the writing thread, on another processor. Records stored into it
+  // one field at a time would each wait to have their cache line back from there; one fill of
+  // whole lines has them all back at once.
+  std::memset(piece_, 0, room_);
 }
 
 void NodeSpool::stop(const Run& run) {
@@ -43,14 +61,15 @@ void NodeSpool::stop(const Run& run) {
   place_ = fast_place(run);
   kept_ = records_;
   keeping_ = false;
-  if (!flush()) kept_ = 0;
+  // Every record kept is on the file before the first is read back; a write that failed on the
+  // way, however far back, leaves the node pass to read every card.
+  if (!flush() || !writer_.drain()) kept_ = 0;
+  writer_.stop();
 }
 
 void NodeSpool::finish(const Run& run) {
+  // Read back from the start, straight into the node pass's tables.
   stop(run);
-  // Read back from the start; the buffer is not needed for that.
-  std::vector<char>().swap(buffer_);
-  used_ = 0;
 }
 
 size_t NodeSpool::take(uint8_t* to, size_t count) {

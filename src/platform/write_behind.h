@@ -37,6 +37,10 @@ class WriteBehind {
     std::memcpy(fill_ + filled_, data, size);
     filled_ += size;
   }
+  // Where the piece's next bytes go, for a caller that stores them in place, and counts them
+  // with grow(): at most piece_bytes() - filled() of them.
+  char* tail() { return fill_ + filled_; }
+  void grow(size_t size) { filled_ += size; }
   // Drops all but the first size bytes of the piece.
   void truncate(size_t size) { filled_ = size < filled_ ? size : filled_; }
 
