@@ -72,7 +72,7 @@ class NodeSpool {
   char* piece_ = nullptr;
   size_t room_ = 0;
   size_t used_ = 0;
-  int64_t records_ = 0;  // records written to the file or the buffer
+  int64_t records_ = 0;  // records handed to the writer or in the piece
   int64_t read_ = 0;     // records handed out
   int64_t kept_ = 0;
   int64_t readable_ = -1;
