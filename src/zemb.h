@@ -83,7 +83,7 @@ class Console {
     if (muted_) return;
     std::memcpy(buf_.get() + used_, text, kShortText);
     used_ += size;
-    if (used_ >= kFlushSize || out_is_tty_) maybe_flush();
+    if (used_ >= kFlushSize || host_.out_is_tty) maybe_flush();
   }
   void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void flush();
@@ -97,7 +97,6 @@ class Console {
   void append(const char* text, size_t size);
   void maybe_flush();
   Host& host_;
-  const bool out_is_tty_;
   bool muted_ = false;
   std::unique_ptr<char[]> buf_;
   size_t used_ = 0;  // always below kFlushSize between calls

@@ -1,7 +1,6 @@
 // The node section: nodal cards, coordinate systems and the special-node records.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "pool/pool.h"
@@ -61,32 +60,18 @@ class SpecialNodeBuffer {
 // read nothing, otherwise.
 bool read_plain_nodal_card(Run& run, NodalCard* card);
 
-namespace node_bits {
-// The boundary-code bits of the codes that are not 0, from a mask with bit k set for code k:
-// dx (code 0) is the highest bit (32), rz (code 5) the lowest (1).
-inline constexpr std::array<uint8_t, 64> kReversed = [] {
-  std::array<uint8_t, 64> out{};
-  for (unsigned m = 0; m < 64; ++m)
-    for (unsigned k = 0; k < 6; ++k)
-      if (m & (1u << k)) out[m] |= static_cast<uint8_t>(1u << (5 - k));
-  return out;
-}();
-
-// Bit k set where code k is not 0 (negative codes too). The codes were just stored one by one:
-// a vector load of them would wait for those stores, six loads do not.
-[[gnu::always_inline]] inline unsigned nonzero_codes(const int32_t* c) {
-  return static_cast<unsigned>(c[0] != 0) | static_cast<unsigned>(c[1] != 0) << 1 |
-         static_cast<unsigned>(c[2] != 0) << 2 | static_cast<unsigned>(c[3] != 0) << 3 |
-         static_cast<unsigned>(c[4] != 0) << 4 | static_cast<unsigned>(c[5] != 0) << 5;
-}
-}  // namespace node_bits
-
 // The node record of a card as read, before its coordinate system is applied.
 [[gnu::always_inline]] inline FNODE node_as_read(const NodalCard& card) {
   FNODE n{};
   n.ptt = card.ptt;
   n.temp = card.temp;
-  n.bc = node_bits::kReversed[node_bits::nonzero_codes(card.codes.code)];
+  // dx is the highest bit (32), rz the lowest (1); any non-zero code, negative ones too, sets
+  // it. Six loads of the codes just stored one by one: a vector load would wait for the stores.
+  const int32_t* c = card.codes.code;
+  n.bc = static_cast<uint8_t>(
+      static_cast<unsigned>(c[0] != 0) << 5 | static_cast<unsigned>(c[1] != 0) << 4 |
+      static_cast<unsigned>(c[2] != 0) << 3 | static_cast<unsigned>(c[3] != 0) << 2 |
+      static_cast<unsigned>(c[4] != 0) << 1 | static_cast<unsigned>(c[5] != 0));
   n.flags = 0;
   return n;
 }

@@ -19,9 +19,7 @@ int64_t monotonic_ns() {
 }  // namespace
 
 Console::Console(Host& host)
-    : host_(host),
-      out_is_tty_(host.out_is_tty),
-      buf_(std::make_unique<char[]>(kFlushSize + kShortText)) {}
+    : host_(host), buf_(std::make_unique<char[]>(kFlushSize + kShortText)) {}
 
 Console::~Console() {
   flush();
